@@ -1,0 +1,48 @@
+#include "design/DsgnForm.h"
+
+#include "design/RvComp.h"
+#include "palette/PalForm.h"
+#include "resources/Resources.h"
+#include "toolkit/ScrollSurface.h"
+#include "ui_DsgnForm.h"
+
+#include <QVBoxLayout>
+
+TDesignForm* DesignForm = nullptr;
+
+TDesignForm::TDesignForm(QWidget* parent) : TForm(parent), FUi(new Ui::TDesignForm) {
+    InitOmbrelResources();
+    FUi->setupUi(this);
+    // The window scrolls automatically: its client area is a scrolling
+    // surface whose presses are the window's own.
+    FScroller = new TScrollSurface(this);
+    auto* client = new QVBoxLayout(this);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->addWidget(FScroller);
+    connect(FScroller, &TScrollSurface::OnMouseDown, this, &TForm::OnMouseDown);
+    LayoutLoaded();
+}
+
+TDesignForm::~TDesignForm() {
+    delete FUi;
+}
+
+QWidget* TDesignForm::Surface() const {
+    return FScroller->Surface();
+}
+
+void TDesignForm::FormClose(TCloseAction& action) {
+    action = caMinimize;
+}
+
+void TDesignForm::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    if (!PalletteForm->HasSelection())
+        return;
+    auto* element = new RvComponent(this, PalletteForm->Selected());
+    element->setParent(Surface());
+    // A widget given to a parent that is already shown stays hidden otherwise.
+    element->show();
+    element->move(x, element->y());
+    element->move(element->x(), y);
+    element->Select();
+}

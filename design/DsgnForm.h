@@ -1,0 +1,31 @@
+#pragma once
+// The design window: every press on its free surface, while the palette has an
+// element type chosen, places a new element of that type at the press point.
+// The surface scrolls by itself once elements reach beyond it.
+
+#include "toolkit/Form.h"
+
+class TScrollSurface;
+namespace Ui {
+class TDesignForm;
+}
+
+class TDesignForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TDesignForm(QWidget* parent = nullptr);
+    ~TDesignForm() override;
+
+    // The teal surface the placed elements stand on (in its coordinates).
+    QWidget* Surface() const;
+
+public slots:
+    void FormClose(TCloseAction& action);
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+private:
+    Ui::TDesignForm* FUi;
+    TScrollSurface* FScroller;
+};
+
+extern TDesignForm* DesignForm;

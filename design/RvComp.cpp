@@ -1,0 +1,215 @@
+#include "design/RvComp.h"
+
+#include "engine/IFEng.h"
+#include "palette/PalForm.h"
+#include "toolkit/Application.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <string>
+#include <utility>
+
+RvComponent* DragComponent = nullptr;
+std::int32_t DragX = 0;
+std::int32_t DragY = 0;
+
+void RvCompInitialize() {
+    DragComponent = nullptr;
+}
+
+namespace {
+
+// Highest counter tried when naming an element.
+constexpr int MaxNameCounter = 100;
+// Highest command index the menu asks for: at most 101 entries.
+constexpr int MaxCommandIndex = 100;
+
+// Runs a pointer handler inside the default error report. A failure ends any
+// drag before the report is shown: the report may run a nested event loop in
+// which the release never reaches the element, and no later move may drag.
+template <class F> void RunPointerHandler(F&& handler) {
+    Guarded([&] {
+        try {
+            handler();
+        } catch (...) {
+            DragComponent = nullptr;
+            throw;
+        }
+    });
+}
+
+} // namespace
+
+RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) {
+    owner->InsertComponent(this);
+    connect(this, &RvComponent::OnMouseDown, this, &RvComponent::ComponentMouseDown);
+    connect(this, &RvComponent::OnMouseMove, this, &RvComponent::ComponentMouseMove);
+    connect(this, &RvComponent::OnMouseUp, this, &RvComponent::ComponentMouseUp);
+
+    // Not a tab stop, and no click focus either: Select decides when the focus
+    // moves, after the previously selected element has been marked.
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    // The command menu comes up at the right press only, never again for the
+    // context-menu event that follows it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    RvElement* source = button->GetElement();
+    FElement = source->Clone();
+
+    const RvProperty* nameProperty = source->FindProperty("name");
+    if (!nameProperty)
+        throw EComponentError("The element has no name property to name a component after");
+    const std::string base = nameProperty->GetValue();
+    std::string name;
+    for (int i = 1; i <= MaxNameCounter; ++i) {
+        name = base + std::to_string(i);
+        if (!owner->FindComponent(QString::fromStdString(name)))
+            break;
+    }
+    FElement->SetPropertyByName("name", name);
+    owner->SetComponentName(this, QString::fromStdString(name));
+
+    const RvProperty* height = FElement->FindProperty("height");
+    resize(width(), height ? height->GetValueAsInteger() : 0);
+    const RvProperty* width = FElement->FindProperty("width");
+    resize(width ? width->GetValueAsInteger() : 0, this->height());
+
+    FGlyph = button->GetGlyph().copy();
+}
+
+RvComponent::~RvComponent() {
+    if (DragComponent == this)
+        DragComponent = nullptr;
+    FElement.reset();
+}
+
+RvComponentLayout RvComponent::Layout(std::int32_t W, std::int32_t H, std::int32_t tw,
+                                      std::int32_t th, std::int32_t gw, std::int32_t gh) {
+    RvComponentLayout at{};
+    at.tx = CheckedSub(W / 2, tw / 2);
+    at.b = CheckedAdd(th, 3);
+    at.barRight = CheckedSub(W, 1);
+    if (at.tx < 1)
+        at.tx = 1;
+    at.gx = CheckedSub(W / 2, gw / 2);
+    at.gy = CheckedAdd(at.b, CheckedSub(CheckedSub(H, at.b) / 2, gh / 2));
+    if (at.gx < 1)
+        at.gx = 1;
+    if (at.gy < 1)
+        at.gy = 1;
+    return at;
+}
+
+void RvComponent::Paint() {
+    TCanvas canvas(this);
+    canvas.SetBrushColor(hasFocus() ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0));
+    const QString title = objectName();
+    const std::int32_t W = width();
+    const std::int32_t H = height();
+    const RvComponentLayout at = Layout(W, H, canvas.TextWidth(title), canvas.TextHeight(title),
+                                        FGlyph.width(), FGlyph.height());
+    canvas.Rectangle(0, 0, W, H);
+    canvas.Rectangle(1, 1, at.barRight, at.b);
+    canvas.TextOut(at.tx, 2, title);
+    canvas.Draw(at.gx, at.gy, FGlyph);
+}
+
+void RvComponent::paintEvent(QPaintEvent*) {
+    Guarded([this] { Paint(); });
+}
+
+void RvComponent::Select() {
+    if (parentWidget())
+        if (QWidget* previous = window()->focusWidget())
+            previous->update();
+    update();
+    raise();
+    SetFocusTo(this);
+}
+
+void RvComponent::ShowCommandMenu(std::int32_t x, std::int32_t y) {
+    if (QMenu* old = std::exchange(FPopupMenu, nullptr)) {
+        if (old->isVisible()) {
+            // Still delivering its own closing events: let it finish first.
+            old->hide();
+            old->deleteLater();
+        } else {
+            delete old;
+        }
+    }
+    if (FElement->GetCommandName(0).empty())
+        return;
+    FPopupMenu = new QMenu(this);
+    for (int i = 0; i <= MaxCommandIndex; ++i) {
+        const std::string command = FElement->GetCommandName(i);
+        if (command.empty())
+            break;
+        QAction* entry = FPopupMenu->addAction(QString::fromStdString(command));
+        entry->setData(i);
+        // The command runs once the menu has closed, as its own event.
+        connect(
+            entry, &QAction::triggered, this,
+            [this, chosen = QPointer<QAction>(entry)] {
+                if (chosen)
+                    Guarded([&] { CommandClick(chosen); });
+            },
+            Qt::QueuedConnection);
+    }
+    FPopupMenu->popup(mapToGlobal(QPoint(x, y)));
+}
+
+void RvComponent::CommandClick(QAction* sender) {
+    FElement->ExecuteCommand(sender->data().toInt());
+    Select();
+}
+
+void RvComponent::ComponentMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    Select();
+    if (button == Qt::LeftButton) {
+        DragComponent = this;
+        DragX = x;
+        DragY = y;
+    } else if (button == Qt::RightButton) {
+        ShowCommandMenu(x, y);
+    }
+}
+
+void RvComponent::ComponentMouseMove(Qt::KeyboardModifiers, int x, int y) {
+    RvComponent* dragged = DragComponent;
+    if (!dragged)
+        return;
+    // Left is set before Top is computed, so a failure there leaves Left moved.
+    dragged->move(CheckedAdd(CheckedSub(dragged->x(), DragX), x), dragged->y());
+    dragged->move(dragged->x(), CheckedAdd(CheckedSub(dragged->y(), DragY), y));
+}
+
+void RvComponent::ComponentMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    DragComponent = nullptr;
+}
+
+void RvComponent::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    RunPointerHandler(
+        [&] { emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y()); });
+}
+
+void RvComponent::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    RunPointerHandler([&] { emit OnMouseMove(event->modifiers(), at.x(), at.y()); });
+}
+
+void RvComponent::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    RunPointerHandler([&] { emit OnMouseUp(event->button(), event->modifiers(), at.x(), at.y()); });
+}
+
+void RvComponent::focusInEvent(QFocusEvent*) {}
+
+void RvComponent::focusOutEvent(QFocusEvent*) {}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   ./test.sh        the default build (RelWithDebInfo)
+#   ./test.sh asan   the same under AddressSanitizer, LeakSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/setup.sh
+
+preset=${1:-default}
+case "$preset" in
+default | asan) ;;
+*) echo "usage: $0 [asan]" >&2; exit 2 ;;
+esac
+
+ombrel_install "${ombrel_build_packages[@]}"
+ombrel_build "$preset"
+ctest --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,174 @@
+// The editor's start-up, its control window and the end of the run, on the
+// real windows.
+
+#include "app/Startup.h"
+#include "app/CtrlForm.h"
+#include "design/DsgnForm.h"
+#include "inspector/InspForm.h"
+#include "palette/PalForm.h"
+#include "support/GuiTest.h"
+#include "toolkit/Errors.h"
+#include "toolkit/Panel.h"
+#include "toolkit/SpeedBtn.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StartupTest : ::testing::Test {
+    ~StartupTest() override { Application->DestroyForms(); }
+};
+
+TEST_F(StartupTest, FourWindowsInTheirPlacesWithTheInspectorActive) {
+    StartUp(*Application);
+    ASSERT_NE(ControlForm, nullptr);
+    ASSERT_NE(PalletteForm, nullptr);
+    ASSERT_NE(DesignForm, nullptr);
+    ASSERT_NE(InspectorForm, nullptr);
+
+    const std::vector<TForm*> created(Application->Forms().begin(), Application->Forms().end());
+    const std::vector<TForm*> order = {ControlForm, PalletteForm, DesignForm, InspectorForm};
+    EXPECT_EQ(created, order);
+    EXPECT_EQ(Application->MainForm(), ControlForm);
+
+    const struct {
+        TForm* form;
+        const char* caption;
+        QPoint place;
+        QSize client;
+    } windows[] = {
+        {ControlForm, "Ombrel", {0, 110}, {192, 63}},
+        {PalletteForm, "Torvane - Pallette", {200, 110}, {432, 63}},
+        {DesignForm, "Simulation Design", {200, 200}, {432, 251}},
+        {InspectorForm, "Object Inspector", {0, 200}, {192, 251}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.caption);
+        EXPECT_TRUE(w.form->isVisible());
+        EXPECT_EQ(w.form->windowTitle().toStdString(), w.caption);
+        EXPECT_EQ(w.form->pos(), w.place);
+        EXPECT_EQ(w.form->size(), w.client);
+        EXPECT_FALSE(w.form->windowIcon().isNull());
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(InspectorForm));
+    EXPECT_EQ(QApplication::activeWindow(), InspectorForm);
+}
+
+TEST_F(StartupTest, ControlButtonsSitWhereTheLayoutPutsThemAndShowTheBook) {
+    StartUp(*Application);
+    const QRect expected[12] = {{4, 4, 25, 25},   {30, 4, 25, 25},   {56, 4, 25, 25},
+                                {85, 4, 25, 25},  {111, 4, 25, 25},  {141, 4, 48, 25},
+                                {4, 32, 25, 25},  {30, 32, 25, 25},  {56, 32, 25, 25},
+                                {85, 32, 25, 25}, {111, 32, 25, 25}, {141, 32, 48, 25}};
+    const QImage panel = ControlForm->CtlPanel->grab().toImage();
+    const QImage book = QImage(QStringLiteral(":/pictures/book.xpm")).copy(0, 0, 16, 16);
+    ASSERT_FALSE(book.isNull());
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i + 1);
+        TSpeedButton* button = ControlForm->SpdBtn[i];
+        EXPECT_EQ(button->geometry(), expected[i]);
+        EXPECT_EQ(button->parentWidget(), ControlForm->CtlPanel);
+        EXPECT_EQ(button->GroupIndex(), 0);
+        EXPECT_EQ(button->NumGlyphs(), 2);
+        // The left image is drawn centred: its upper-left pixel that is not
+        // background shows on the panel at the same place.
+        const QPoint origin = expected[i].center() - QPoint(7, 7);
+        int matching = 0;
+        int drawn = 0;
+        const QRgb background = book.pixel(0, 15);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (book.pixel(x, y) != background) {
+                    ++drawn;
+                    matching += panel.pixel(origin + QPoint(x, y)) == book.pixel(x, y);
+                }
+        EXPECT_GT(drawn, 20);
+        EXPECT_GE(matching, drawn * 9 / 10);
+    }
+}
+
+TEST_F(StartupTest, PressingAControlButtonChangesNothingButItsOwnLook) {
+    StartUp(*Application);
+    TSpeedButton* button = ControlForm->SpdBtn[5];
+    const QImage up = button->grab().toImage();
+    const bool choice = PalletteForm->HasSelection();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(button->grab().toImage(), up) << "not drawn pressed";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button->grab().toImage(), up) << "not drawn up again";
+    EXPECT_FALSE(button->Down());
+    EXPECT_EQ(PalletteForm->HasSelection(), choice);
+    for (TForm* form : Application->Forms())
+        EXPECT_TRUE(form->isVisible() && !form->isMinimized()) << form->objectName().toStdString();
+}
+
+TEST_F(StartupTest, PanelKeepsFillingTheControlWindowWhenResized) {
+    StartUp(*Application);
+    ControlForm->resize(300, 120);
+    EXPECT_EQ(ControlForm->CtlPanel->geometry(), QRect(0, 0, 300, 120));
+    EXPECT_EQ(ControlForm->SpdBtn[11]->geometry(), QRect(141, 32, 48, 25));
+}
+
+TEST_F(StartupTest, ClosingTheControlWindowEndsTheRunWithZeroAndDestroysLastCreatedFirst) {
+    std::vector<std::string> destroyed;
+    QTimer::singleShot(0, [&] {
+        for (TForm* form : Application->Forms())
+            QObject::connect(form, &QObject::destroyed, [&destroyed, name = form->objectName()] {
+                destroyed.push_back(name.toStdString());
+            });
+        // Other windows minimised or hidden do not keep the run alive.
+        PalletteForm->close();
+        InspectorForm->close();
+        EXPECT_TRUE(PalletteForm->isMinimized());
+        EXPECT_FALSE(InspectorForm->isVisible());
+        ControlForm->close();
+    });
+    QTimer::singleShot(5000, [] { QApplication::exit(42); });
+    EXPECT_EQ(RunEditor(*Application), 0);
+    const std::vector<std::string> order = {"InspectorForm", "DesignForm", "PalletteForm",
+                                            "ControlForm"};
+    EXPECT_EQ(destroyed, order);
+    EXPECT_EQ(ControlForm, nullptr);
+    EXPECT_EQ(InspectorForm, nullptr);
+}
+
+// A window whose construction fails, as one whose stored layout cannot be read.
+class BrokenForm : public TForm {
+public:
+    BrokenForm() { throw EReadError(); }
+};
+BrokenForm* Broken = nullptr;
+
+TEST_F(StartupTest, StartUpFailingOutsideACreationHandlerEndsWithOne) {
+    ErrorRecorder errors;
+    const int code = RunEditor(*Application, [](TApplication& app) {
+        app.CreateForm(ControlForm);
+        app.CreateForm(Broken);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Broken, nullptr);
+    EXPECT_EQ(ControlForm, nullptr) << "windows made before the failure are destroyed";
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_EQ(errors.Texts()[0], QStringLiteral("Stream read error."));
+}
+
+TEST_F(StartupTest, MinimisingTheControlWindowTakesTheOthersAlongAndBack) {
+    StartUp(*Application);
+    InspectorForm->close(); // hidden: stays hidden
+    ControlForm->showMinimized();
+    EXPECT_TRUE(PalletteForm->isMinimized());
+    EXPECT_TRUE(DesignForm->isMinimized());
+    EXPECT_FALSE(InspectorForm->isVisible());
+    ControlForm->showNormal();
+    EXPECT_FALSE(PalletteForm->isMinimized());
+    EXPECT_FALSE(DesignForm->isMinimized());
+    EXPECT_FALSE(InspectorForm->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Entry point of every window test program: one application object on Qt's
+// offscreen platform, so that no display is needed.
+
+#include "toolkit/Application.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Ombrel"));
+    return RUN_ALL_TESTS();
+}

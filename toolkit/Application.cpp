@@ -1,0 +1,181 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/Form.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+QPalette ClassicPalette() {
+    // The stored layouts were made with these colours: silver button face,
+    // white highlight and black shadow on the bevels, navy selection.
+    QPalette palette;
+    const QColor face(0xC0, 0xC0, 0xC0);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+    palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+    palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    // The stored layouts were made for the classic Windows look.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+        setStyle(classic);
+    setPalette(ClassicPalette());
+    // Closing the main form ends the run; no other window does.
+    setQuitOnLastWindowClosed(false);
+    FTitle = TitleFromExecutable(argc > 0 && argv ? QString::fromLocal8Bit(argv[0]) : QString());
+    connect(this, &QApplication::focusChanged, this, &TApplication::ActiveControlChanged);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+QString TApplication::TitleFromExecutable(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportException(std::current_exception());
+        return true;
+    }
+}
+
+void TApplication::ReportError(const QString& message) {
+    const QString text = message + u'.';
+    if (FReporter) {
+        FReporter(FTitle, text);
+        return;
+    }
+    QMessageBox::critical(activeWindow(), FTitle, text);
+}
+
+void TApplication::ReportException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportError(QString::fromStdString(e.what()));
+    } catch (...) {
+        ReportError(QStringLiteral("Unknown failure"));
+    }
+}
+
+ErrorReporter TApplication::SetErrorReporter(ErrorReporter reporter) {
+    std::swap(FReporter, reporter);
+    return reporter;
+}
+
+void TApplication::AddForm(TForm* form, std::function<void()> clearReference) {
+    FForms.push_back(form);
+    FReferenceResets.push_back(std::move(clearReference));
+    if (!FMainForm)
+        FMainForm = form;
+}
+
+void TApplication::RunCreateHandler(TForm* form) {
+    form->DoCreate();
+    if (form->StoredVisible())
+        form->Show();
+}
+
+int TApplication::Run() {
+    if (FMainForm && !FMainForm->isVisible())
+        FMainForm->show();
+    return exec();
+}
+
+// exit() rather than quit(): quit() asks every window to close first, and
+// windows decide for themselves what closing means.
+void TApplication::Terminate() {
+    exit(0);
+}
+
+void TApplication::DestroyForms() {
+    while (!FForms.empty()) {
+        TForm* form = FForms.back();
+        form->DoDestroy();
+        delete form;
+        FForms.pop_back();
+        FReferenceResets.back()();
+        FReferenceResets.pop_back();
+    }
+    FMainForm = nullptr;
+}
+
+void TApplication::SetOnActiveControlChange(QObject* receiver, std::function<void()> handler) {
+    FFocusReceiver = receiver;
+    FFocusHandler = std::move(handler);
+}
+
+void TApplication::ForgetReceiver(QObject* receiver) {
+    if (FFocusReceiver == receiver) {
+        FFocusReceiver = nullptr;
+        FFocusHandler = nullptr;
+    }
+}
+
+void TApplication::ActiveControlChanged() {
+    if (FFocusHandler)
+        Guarded(FFocusHandler);
+}
+
+void TApplication::MainFormMinimized() {
+    FMinimizedWithMain.clear();
+    for (TForm* form : FForms) {
+        if (form == FMainForm || !form->isVisible() || form->isMinimized())
+            continue;
+        FMinimizedWithMain.emplace_back(form);
+        form->showMinimized();
+    }
+}
+
+void TApplication::MainFormRestored() {
+    for (const QPointer<TForm>& form : FMinimizedWithMain)
+        if (form)
+            form->showNormal();
+    FMinimizedWithMain.clear();
+}
+
+void SetFocusTo(QWidget* control) {
+    QWidget* window = control->window();
+    if (window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        // Activation through the window system arrives later; make it now so
+        // that the focus change is reported synchronously.
+        QApplication::setActiveWindow(window);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+}

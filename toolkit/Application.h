@@ -1,0 +1,108 @@
+#pragma once
+// The application object: form creation order, the main-window rule, the
+// default error report and the one application-wide focus-change handler.
+
+#include <QApplication>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+class QPalette;
+
+// The classic desktop colours every window of the editor uses.
+QPalette ClassicPalette();
+
+// Receives what the default error report shows; tests install a recorder.
+using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // "ombrel" -> "Ombrel": file name without folder and from its first full
+    // stop on, the first letter capitalised and every later letter lower case.
+    static QString TitleFromExecutable(const QString& path);
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& title) { FTitle = title; }
+
+    // Backstop for exceptions escaping an event handler that no guard caught.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The default error report: message + "." in a critical box titled with
+    // the application title. The caller's handler has ended; the loop goes on.
+    void ReportError(const QString& message);
+    void ReportException(std::exception_ptr error);
+    ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+    // Constructs the form (its stored layout), stores it in the reference,
+    // runs its creation handler and shows it when its layout says so. The
+    // first form created is the main form. A failure in the constructor resets
+    // the reference and passes on.
+    template <class T> void CreateForm(T*& reference);
+
+    TForm* MainForm() const { return FMainForm; }
+    const std::vector<TForm*>& Forms() const { return FForms; }
+
+    // Shows the main form if hidden and runs the message loop until Terminate.
+    int Run();
+    void Terminate();
+    // Destroys every form, the last created first.
+    void DestroyForms();
+
+    // One handler slot, replaced on every call; never called once the receiver
+    // is going away.
+    void SetOnActiveControlChange(QObject* receiver, std::function<void()> handler);
+    void ForgetReceiver(QObject* receiver);
+    static QWidget* ActiveControl() { return QApplication::focusWidget(); }
+
+    // Minimising the main form takes the other visible forms with it, and
+    // restoring it brings them back.
+    void MainFormMinimized();
+    void MainFormRestored();
+
+private:
+    void AddForm(TForm* form, std::function<void()> clearReference);
+    void RunCreateHandler(TForm* form);
+    void ActiveControlChanged();
+
+    QString FTitle;
+    ErrorReporter FReporter;
+    std::vector<TForm*> FForms;
+    std::vector<std::function<void()>> FReferenceResets;
+    TForm* FMainForm = nullptr;
+    QObject* FFocusReceiver = nullptr;
+    std::function<void()> FFocusHandler;
+    std::vector<QPointer<TForm>> FMinimizedWithMain;
+};
+
+// The one application object (null outside a run).
+extern TApplication* Application;
+
+// Runs an event handler: a failure ends that handler only and goes to the
+// default error report.
+template <class F> void Guarded(F&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        if (Application)
+            Application->ReportException(std::current_exception());
+    }
+}
+
+// Gives a control the keyboard focus, activating its window first, so that
+// the focus change is reported at once.
+void SetFocusTo(QWidget* control);
+
+template <class T> void TApplication::CreateForm(T*& reference) {
+    reference = nullptr;
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    AddForm(form.release(), [&reference] { reference = nullptr; });
+    RunCreateHandler(reference);
+}

@@ -1,0 +1,157 @@
+#include "toolkit/Form.h"
+
+#include "engine/SameText.h"
+#include "toolkit/Application.h"
+#include "toolkit/Errors.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+TForm::~TForm() {
+    // Qt destroys the children after this destructor; by then the registry is
+    // gone, so stop listening first. Focus changes caused by that destruction
+    // must not reach a handler living in this window either.
+    for (QObject* component : FComponents)
+        disconnect(component, nullptr, this, nullptr);
+    FComponents.clear();
+    if (Application)
+        Application->ForgetReceiver(this);
+}
+
+bool IsValidIdent(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    auto isAlpha = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (!isAlpha(name[0]))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(),
+                       [&](QChar c) { return isAlpha(c) || (c >= u'0' && c <= u'9'); });
+}
+
+void TForm::InsertComponent(QObject* component) {
+    if (std::find(FComponents.begin(), FComponents.end(), component) != FComponents.end())
+        return;
+    FComponents.push_back(component);
+    connect(component, &QObject::destroyed, this, [this](QObject* gone) { RemoveComponent(gone); });
+}
+
+void TForm::RemoveComponent(QObject* component) {
+    auto it = std::find(FComponents.begin(), FComponents.end(), component);
+    if (it != FComponents.end()) {
+        FComponents.erase(it);
+        disconnect(component, nullptr, this, nullptr);
+    }
+}
+
+QObject* TForm::FindComponent(const QString& name) const {
+    if (name.isEmpty())
+        return nullptr;
+    const std::string wanted = name.toStdString();
+    for (QObject* component : FComponents) {
+        const QString own = component->objectName();
+        if (own.size() == name.size() && SameTextAscii(own.toStdString(), wanted))
+            return component;
+    }
+    return nullptr;
+}
+
+void TForm::SetComponentName(QObject* component, const QString& name) {
+    if (!name.isEmpty() && !IsValidIdent(name))
+        throw EComponentError::InvalidName(name.toStdString());
+    QObject* holder = FindComponent(name);
+    if (holder && holder != component)
+        throw EComponentError::DuplicateName(name.toStdString());
+    component->setObjectName(name);
+}
+
+void TForm::LayoutLoaded() {
+    if (FClientWidth > 0 || FClientHeight > 0)
+        resize(FClientWidth, FClientHeight);
+    else
+        resize(FWidth - 2 * BorderWidth, FHeight - 2 * BorderWidth - CaptionHeight);
+    // A top-level move() places the frame, as stored positions do.
+    move(FLeft, FTop);
+    if (!FFontName.isEmpty() || FFontHeight > 0) {
+        QFont stored = font();
+        if (!FFontName.isEmpty())
+            stored.setFamilies({FFontName});
+        if (FFontHeight > 0)
+            stored.setPixelSize(FFontHeight);
+        setFont(stored);
+    }
+    // Every named control of the layout is owned by the window; Qt's own
+    // inner widgets carry names beginning "qt_" and are not components.
+    for (QObject* child : findChildren<QObject*>()) {
+        const QString name = child->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            InsertComponent(child);
+    }
+    if (!FActiveControlName.isEmpty())
+        if (auto* control = findChild<QWidget*>(FActiveControlName))
+            control->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::DoCreate() {
+    Guarded([this] { emit OnCreate(); });
+}
+
+void TForm::DoDestroy() {
+    Guarded([this] { emit OnDestroy(); });
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // The window decides for itself what closing means; Qt never closes it.
+    event->ignore();
+    TCloseAction action = caHide;
+    bool handled = true;
+    Guarded([&] {
+        handled = false;
+        emit OnClose(action);
+        handled = true;
+    });
+    if (!handled)
+        return;
+    const bool isMain = Application && Application->MainForm() == this;
+    switch (action) {
+    case caHide:
+    case caFree:
+        if (isMain)
+            Application->Terminate();
+        else
+            hide();
+        break;
+    case caMinimize:
+        showMinimized();
+        break;
+    case caNone:
+        break;
+    }
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !Application ||
+        Application->MainForm() != this)
+        return;
+    if (isMinimized())
+        Application->MainFormMinimized();
+    else
+        Application->MainFormRestored();
+}
+
+void TForm::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y()); });
+}

@@ -1,0 +1,115 @@
+#include "toolkit/PageControl.h"
+
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace {
+
+// Tabs of a fixed height; 0 leaves it to the style.
+class TTabBar : public QTabBar {
+public:
+    explicit TTabBar(QWidget* parent) : QTabBar(parent) {}
+
+    void SetFixedTabHeight(int height) {
+        FHeight = height;
+        FitFont();
+        // Let the bar measure its tabs again.
+        setIconSize(iconSize());
+        updateGeometry();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QTabBar::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            FitFont();
+    }
+
+private:
+    // Captions stay inside tabs of a fixed height: the inherited font is
+    // narrowed until its line fits.
+    void FitFont() {
+        if (FHeight <= 0 || FFitting)
+            return;
+        FFitting = true;
+        QFont fitted = parentWidget() ? parentWidget()->font() : font();
+        int pixels = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+        fitted.setPixelSize(pixels);
+        while (pixels > 6 && QFontMetrics(fitted).height() > FHeight)
+            fitted.setPixelSize(--pixels);
+        setFont(fitted);
+        FFitting = false;
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (FHeight > 0)
+            size.setHeight(FHeight);
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    int FHeight = 0;
+    bool FFitting = false;
+};
+
+} // namespace
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new TTabBar(this));
+}
+
+void TPageControl::SetTabHeight(int value) {
+    FTabHeight = value;
+    static_cast<TTabBar*>(tabBar())->SetFixedTabHeight(value);
+}
+
+TTabSheet* TPageControl::Pages(int index) const {
+    return qobject_cast<TTabSheet*>(widget(index));
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+    return qobject_cast<TTabSheet*>(currentWidget());
+}
+
+void TPageControl::SetActivePage(TTabSheet* sheet) {
+    setCurrentWidget(sheet);
+}
+
+void TPageControl::tabInserted(int index) {
+    QTabWidget::tabInserted(index);
+    if (TTabSheet* sheet = Pages(index))
+        setTabText(index, sheet->Caption());
+}
+
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
+    // Shown only as a page of its page control.
+    hide();
+}
+
+void TTabSheet::SetCaption(const QString& caption) {
+    FCaption = caption;
+    if (TPageControl* pages = PageControl())
+        pages->setTabText(pages->indexOf(this), caption);
+}
+
+TPageControl* TTabSheet::PageControl() const {
+    // A page lives in the page control's stack of pages.
+    QWidget* stack = parentWidget();
+    if (!qobject_cast<QStackedWidget*>(stack))
+        return nullptr;
+    auto* pages = qobject_cast<TPageControl*>(stack->parentWidget());
+    return pages && pages->indexOf(this) >= 0 ? pages : nullptr;
+}
+
+void TTabSheet::SetPageControl(TPageControl* pageControl) {
+    if (TPageControl* old = PageControl())
+        old->removeTab(old->indexOf(this));
+    if (pageControl)
+        pageControl->addTab(this, FCaption);
+}

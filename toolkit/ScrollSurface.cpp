@@ -1,0 +1,105 @@
+#include "toolkit/ScrollSurface.h"
+
+#include "toolkit/Application.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    // A press inside must not move the focus here before the press is
+    // handled: what stands on the surface decides about the focus itself.
+    setFocusPolicy(Qt::NoFocus);
+    // The surface fills the viewport and only its minimum size grows, so Qt
+    // shows the scroll bars exactly when children need them.
+    setWidgetResizable(true);
+    auto* surface = new QWidget;
+    surface->setBackgroundRole(QPalette::Window);
+    surface->installEventFilter(this);
+    setWidget(surface);
+    viewport()->setBackgroundRole(QPalette::Window);
+    // Scroll bars and the corner between them are frame, not surface: they
+    // keep the standard colours whatever the surface's, and the surface's
+    // pointer stays off them.
+    auto* corner = new QWidget;
+    corner->setBackgroundRole(QPalette::Button);
+    corner->setAutoFillBackground(true);
+    setCornerWidget(corner);
+    const QList<QWidget*> frame = {horizontalScrollBar(), verticalScrollBar(), corner};
+    for (QWidget* part : frame) {
+        QPalette standard = part->palette();
+        standard.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        part->setPalette(standard);
+        part->setCursor(Qt::ArrowCursor);
+    }
+}
+
+bool TScrollSurface::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* surface = widget();
+    if (watched == surface) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+            break;
+        case QEvent::ChildRemoved:
+            static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+            UpdateExtent();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // the second press of a double click
+            PressedOnSurface(static_cast<QMouseEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    } else if (watched->parent() == surface) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            UpdateExtent();
+            break;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TScrollSurface::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TScrollSurface::PressedOnSurface(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y()); });
+}
+
+void TScrollSurface::UpdateExtent() {
+    QWidget* surface = widget();
+    // Children may stand anywhere, even near the ends of the int range.
+    qint64 right = 0;
+    qint64 bottom = 0;
+    for (QObject* object : surface->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isHidden())
+            continue;
+        right = std::max(right, qint64(child->x()) + child->width());
+        bottom = std::max(bottom, qint64(child->y()) + child->height());
+    }
+    const QSize extent(int(std::min<qint64>(right, QWIDGETSIZE_MAX)),
+                       int(std::min<qint64>(bottom, QWIDGETSIZE_MAX)));
+    if (surface->minimumSize() == extent)
+        return;
+    surface->setMinimumSize(extent);
+    // A smaller minimum does not resize the surface by itself; have the scroll
+    // area fit it to the viewport again now.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+}

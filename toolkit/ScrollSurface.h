@@ -1,0 +1,34 @@
+#pragma once
+// A client area that scrolls by itself: its surface grows to cover the right
+// and bottom edge of every visible child, and never gets smaller than the
+// visible area, so scroll bars appear as soon as a child reaches beyond it.
+// Presses on the free surface are reported in surface coordinates, so that
+// something placed at that point stands under the pointer however far the
+// surface is scrolled.
+
+#include <QScrollArea>
+
+class TScrollSurface : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TScrollSurface(QWidget* parent = nullptr);
+
+    // The widget to parent children to; it shows the Window colour.
+    QWidget* Surface() const { return widget(); }
+
+signals:
+    // A press on the free surface, each press of a double click included.
+    // Runs inside the default error report.
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Presses on the frame or the corner between the scroll bars are used up
+    // here, so they never reach the window as presses on its surface.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void PressedOnSurface(QMouseEvent* event);
+    // Makes the surface cover every child's right and bottom edge.
+    void UpdateExtent();
+};

@@ -1,0 +1,554 @@
+#include "toolkit/StrGrid.h"
+
+#include "toolkit/Application.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+// The grid's texts and objects, kept apart from the number of rows shown so
+// that rows hidden by a smaller row count come back unchanged.
+class TStringGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : FRowCount;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : TStringGrid::ColCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole)
+            return Text(index.column(), index.row());
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (index.column() < TStringGrid::FixedCols)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QString Text(int col, int row) const {
+        const TCell* cell = Find(col, row);
+        return cell ? cell->Text : QString();
+    }
+    void* Object(int col, int row) const {
+        const TCell* cell = Find(col, row);
+        return cell ? cell->Object : nullptr;
+    }
+    void SetText(int col, int row, const QString& text) {
+        if (!ValidCell(col, row))
+            return;
+        FCells[row][col].Text = text;
+        if (row < FRowCount)
+            emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
+    }
+    void SetObject(int col, int row, void* object) {
+        if (ValidCell(col, row))
+            FCells[row][col].Object = object;
+    }
+    void SetRowCount(int count) {
+        if (count < FRowCount) {
+            beginRemoveRows({}, count, FRowCount - 1);
+            FRowCount = count;
+            endRemoveRows();
+        } else if (count > FRowCount) {
+            beginInsertRows({}, FRowCount, count - 1);
+            FRowCount = count;
+            endInsertRows();
+        }
+    }
+
+private:
+    struct TCell {
+        QString Text;
+        void* Object = nullptr;
+    };
+
+    static bool ValidCell(int col, int row) {
+        return col >= 0 && col < TStringGrid::ColCount && row >= 0;
+    }
+    const TCell* Find(int col, int row) const {
+        if (!ValidCell(col, row))
+            return nullptr;
+        const auto found = FCells.find(row);
+        return found == FCells.end() ? nullptr : &found->second[col];
+    }
+
+    // Sparse: a cell exists once it is written.
+    std::map<int, std::array<TCell, TStringGrid::ColCount>> FCells;
+    int FRowCount = 5;
+};
+
+namespace {
+
+// Draws the fixed column as heading sections: raised on the button face.
+class TStringGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() >= TStringGrid::FixedCols) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QPalette& palette = option.palette;
+        qDrawShadePanel(painter, option.rect, palette, false, 1, &palette.brush(QPalette::Button));
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(palette.color(QPalette::ButtonText));
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data().toString());
+        painter->restore();
+    }
+
+    // The grid keeps its own editor.
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        return nullptr;
+    }
+};
+
+bool IsTabKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool IsForwardTab(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+}
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStringGridModel(this)) {
+    setModel(FModel);
+    setItemDelegate(new TStringGridDelegate(this));
+
+    // Column 0 is the heading column, so Qt's own headers stay hidden.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    SetDefaultColWidth(FDefaultColWidth);
+    SetDefaultRowHeight(FDefaultRowHeight);
+
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setDragEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A vertical scroll bar only while rows lie outside; never a horizontal
+    // one, so two default columns fill a grid of their width exactly.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Not a tab stop: only a click (or the window) gives it the focus.
+    setFocusPolicy(Qt::ClickFocus);
+
+    QPalette face = palette();
+    face.setBrush(QPalette::Base, face.brush(QPalette::Button));
+    setPalette(face);
+
+    FEditor = new QLineEdit(viewport());
+    FEditor->setFrame(false);
+    FEditor->setFocusPolicy(Qt::ClickFocus);
+    FEditor->hide();
+    FEditor->installEventFilter(this);
+    connect(FEditor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
+
+    MoveCurrent(0);
+}
+
+TStringGrid::~TStringGrid() {
+    // The editor loses the focus while it is destroyed; that is no edit.
+    FDestroying = true;
+    FEditor->removeEventFilter(this);
+    disconnect(FEditor, nullptr, this, nullptr);
+}
+
+QString TStringGrid::Cells(int col, int row) const {
+    return FModel->Text(col, row);
+}
+
+void TStringGrid::SetCells(int col, int row, const QString& text) {
+    FModel->SetText(col, row, text);
+    ReloadIfEditorCell(col, row);
+}
+
+void* TStringGrid::Objects(int col, int row) const {
+    return FModel->Object(col, row);
+}
+
+void TStringGrid::SetObjects(int col, int row, void* object) {
+    FModel->SetObject(col, row, object);
+    ReloadIfEditorCell(col, row);
+}
+
+int TStringGrid::RowCount() const {
+    return FModel->rowCount();
+}
+
+void TStringGrid::SetRowCount(int count) {
+    count = std::max(count, 1);
+    if (count == RowCount())
+        return;
+    const bool currentGoes = Row() >= count;
+    // The editor's cell goes away: its text is already in the cell, and it
+    // must not be reported for a row that now means something else.
+    if (currentGoes)
+        CloseEditor(false);
+    FModel->SetRowCount(count);
+    if (currentGoes) {
+        MoveCurrent(count - 1);
+        ShowEditorIfAlways();
+    }
+}
+
+void TStringGrid::SetDefaultColWidth(int width) {
+    FDefaultColWidth = width;
+    horizontalHeader()->setDefaultSectionSize(width);
+    for (int col = 0; col < ColCount; ++col)
+        setColumnWidth(col, width);
+    PlaceEditor();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+    FDefaultRowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    PlaceEditor();
+}
+
+void TStringGrid::SetAlwaysShowEditor(bool value) {
+    FAlwaysShowEditor = value;
+    ShowEditorIfAlways();
+}
+
+void TStringGrid::SetEditing(bool value) {
+    FEditing = value;
+    if (value)
+        ShowEditorIfAlways();
+    else
+        CloseEditor(false);
+}
+
+int TStringGrid::Row() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void TStringGrid::SetCurrentCell(int col, int row) {
+    if (col < 0 || col >= ColCount || row < 0 || row >= RowCount() || row == Row())
+        return;
+    MoveCurrent(row);
+    if (FEditorOpen) {
+        // The editor stays open and takes the new cell's text; nothing is
+        // reported for the cell it leaves.
+        LoadEditor();
+        PlaceEditor();
+    }
+}
+
+QLineEdit* TStringGrid::InplaceEditor() const {
+    return FEditorOpen ? FEditor : nullptr;
+}
+
+bool TStringGrid::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FTabs) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsTabKey(key)) {
+            TabMove(IsForwardTab(key));
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FEditor || FDestroying)
+        return QTableView::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress)
+        return HandleEditorKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusOut && FEditorOpen && !FInternalFocus) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window or a popup took the focus: the editor stays as it is
+        // until the focus comes back.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        QWidget* now = QApplication::focusWidget();
+        if (!now || (now != this && !isAncestorOf(now)))
+            CloseEditor(true);
+    }
+    return false;
+}
+
+bool TStringGrid::HandleEditorKey(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        CloseEditor(true);
+        ShowEditorIfAlways();
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!FTabs || !IsTabKey(event))
+            return false;
+        TabMove(IsForwardTab(event));
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return HandleNavigationKey(event);
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Without Ctrl these move the caret.
+        return (event->modifiers() & Qt::ControlModifier) && HandleNavigationKey(event);
+    default:
+        return false;
+    }
+}
+
+bool TStringGrid::HandleNavigationKey(const QKeyEvent* event) {
+    const int last = RowCount() - 1;
+    const int page = std::max(1, viewport()->height() / std::max(1, FDefaultRowHeight));
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int row = Row();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_PageUp:
+        row -= page;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        break;
+    case Qt::Key_Home:
+        if (ctrl)
+            row = 0;
+        break;
+    case Qt::Key_End:
+        if (ctrl)
+            row = last;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // One value column: there is nowhere to go across.
+        break;
+    default:
+        return false;
+    }
+    row = std::clamp(row, 0, last);
+    if (row != Row())
+        UserMoveTo(row);
+    return true;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (HandleNavigationKey(event))
+        return;
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OpenEditor(TOpenMode::SelectAll);
+        return;
+    case Qt::Key_F2:
+        OpenEditor(TOpenMode::CaretAtEnd);
+        return;
+    case Qt::Key_Escape:
+        return;
+    case Qt::Key_Backspace:
+        break;
+    default:
+        if (!printable) {
+            event->ignore();
+            return;
+        }
+    }
+    // Backspace or a character: the editor opens with its whole text selected
+    // and the key replaces it, as a user edit.
+    OpenEditor(TOpenMode::SelectAll);
+    if (FEditorOpen)
+        QCoreApplication::sendEvent(FEditor, event);
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool onValue = index.isValid() && index.column() >= FixedCols;
+    if (onValue && index.row() == Row()) {
+        OpenEditor(TOpenMode::SelectAll);
+        return;
+    }
+    CloseEditor(true);
+    if (onValue)
+        MoveCurrent(index.row());
+    ShowEditorIfAlways();
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+// No drag selection: only one cell is ever selected, and only a press moves it.
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (FInternalFocus || FDestroying)
+        return;
+    if (FEditorOpen) {
+        FInternalFocus = true;
+        FEditor->setFocus(event->reason());
+        FInternalFocus = false;
+    } else {
+        ShowEditorIfAlways();
+    }
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    PlaceEditor();
+}
+
+void TStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    PlaceEditor();
+}
+
+bool TStringGrid::GridFocused() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+void TStringGrid::OpenEditor(TOpenMode mode) {
+    if (!FEditing || FEditorOpen)
+        return;
+    LoadEditor();
+    FEditorOpen = true;
+    if (mode == TOpenMode::CaretAtEnd) {
+        FEditor->deselect();
+        FEditor->end(false);
+    }
+    scrollTo(FModel->index(FEditRow, FixedCols));
+    PlaceEditor();
+    FEditor->show();
+    if (window()->focusWidget() == this) {
+        FInternalFocus = true;
+        FEditor->setFocus(Qt::OtherFocusReason);
+        FInternalFocus = false;
+    }
+}
+
+void TStringGrid::LoadEditor() {
+    // A get-edit-text handler that writes the cell does not start it again.
+    if (FLoading)
+        return;
+    FLoading = true;
+    FEditRow = Row();
+    QString value = Cells(FixedCols, FEditRow);
+    Guarded([&] { emit OnGetEditText(FixedCols, FEditRow, value); });
+    FLoading = false;
+    FEditor->setText(value);
+    FEditor->selectAll();
+}
+
+void TStringGrid::CloseEditor(bool reportFinalText) {
+    if (!FEditorOpen)
+        return;
+    FEditorOpen = false;
+    const int row = FEditRow;
+    const QString text = FEditor->text();
+    // Keep the focus in the grid rather than let Qt pass it on from the
+    // hidden editor (also for a window that is not active).
+    if (window()->focusWidget() == FEditor)
+        FocusGridQuietly();
+    FEditor->hide();
+    if (reportFinalText) {
+        FModel->SetText(FixedCols, row, text);
+        Guarded([&] { emit OnSetEditText(FixedCols, row, text); });
+    }
+}
+
+void TStringGrid::PlaceEditor() {
+    if (FEditorOpen)
+        FEditor->setGeometry(visualRect(FModel->index(FEditRow, FixedCols)));
+}
+
+void TStringGrid::EditorTextEdited(const QString& text) {
+    if (!FEditorOpen)
+        return;
+    const int row = FEditRow;
+    FModel->SetText(FixedCols, row, text);
+    Guarded([&] { emit OnSetEditText(FixedCols, row, text); });
+}
+
+void TStringGrid::ShowEditorIfAlways() {
+    if (FAlwaysShowEditor && !FEditorOpen && GridFocused())
+        OpenEditor(TOpenMode::SelectAll);
+}
+
+void TStringGrid::UserMoveTo(int row) {
+    CloseEditor(true);
+    MoveCurrent(row);
+    ShowEditorIfAlways();
+}
+
+void TStringGrid::MoveCurrent(int row) {
+    // A handler run on the way may have changed the row count.
+    row = std::clamp(row, 0, RowCount() - 1);
+    selectionModel()->setCurrentIndex(FModel->index(row, FixedCols),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::TabMove(bool forward) {
+    const int count = RowCount();
+    UserMoveTo((Row() + (forward ? 1 : count - 1)) % count);
+}
+
+void TStringGrid::FocusGridQuietly() {
+    FInternalFocus = true;
+    setFocus(Qt::OtherFocusReason);
+    FInternalFocus = false;
+}
+
+void TStringGrid::ReloadIfEditorCell(int col, int row) {
+    if (FEditorOpen && col == FixedCols && row == FEditRow)
+        LoadEditor();
+}
