@@ -76,10 +76,10 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     FElement->SetPropertyByName("name", name);
     owner->SetComponentName(this, QString::fromStdString(name));
 
-    const RvProperty* height = FElement->FindProperty("height");
-    resize(width(), height ? height->GetValueAsInteger() : 0);
-    const RvProperty* width = FElement->FindProperty("width");
-    resize(width ? width->GetValueAsInteger() : 0, this->height());
+    const RvProperty* heightProperty = FElement->FindProperty("height");
+    resize(width(), heightProperty ? heightProperty->GetValueAsInteger() : 0);
+    const RvProperty* widthProperty = FElement->FindProperty("width");
+    resize(widthProperty ? widthProperty->GetValueAsInteger() : 0, height());
 
     FGlyph = button->GetGlyph().copy();
 }
@@ -87,6 +87,7 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
 RvComponent::~RvComponent() {
     if (DragComponent == this)
         DragComponent = nullptr;
+    // The clone goes before the glyph.
     FElement.reset();
 }
 
@@ -137,7 +138,8 @@ void RvComponent::Select() {
 void RvComponent::ShowCommandMenu(std::int32_t x, std::int32_t y) {
     if (QMenu* old = std::exchange(FPopupMenu, nullptr)) {
         if (old->isVisible()) {
-            // Still delivering its own closing events: let it finish first.
+            // It may be in the middle of closing: Qt deletes it once its own
+            // events are done.
             old->hide();
             old->deleteLater();
         } else {

@@ -22,7 +22,6 @@ struct RvComponentLayout {
     std::int32_t b;        // exclusive bottom of the title bar: th + 3
     std::int32_t gx;       // top-left of the glyph, each at least 1
     std::int32_t gy;
-    bool operator==(const RvComponentLayout&) const = default;
 };
 
 class RvComponent : public QWidget {
