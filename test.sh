@@ -15,3 +15,8 @@ esac
 ombrel_install "${ombrel_build_packages[@]}"
 ombrel_build "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+if [ "$preset" = default ]; then
+    # What a screen reader gets, read over AT-SPI from the real program.
+    tests/a11y/run.sh build/default/app/ombrel
+    fuzz/run.sh 5
+fi

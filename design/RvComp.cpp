@@ -2,6 +2,7 @@
 
 #include "engine/IFEng.h"
 #include "palette/PalForm.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
@@ -59,6 +60,8 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     // The command menu comes up at the right press only, never again for the
     // context-menu event that follows it.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Screen readers announce it as a picture named after the element.
+    SetAccessibleRole(this, QAccessible::Graphic);
 
     RvElement* source = button->GetElement();
     FElement = source->Clone();
@@ -75,6 +78,8 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     }
     FElement->SetPropertyByName("name", name);
     owner->SetComponentName(this, QString::fromStdString(name));
+    setAccessibleName(objectName());
+    setAccessibleDescription(QString::fromStdString(base));
 
     const RvProperty* heightProperty = FElement->FindProperty("height");
     resize(width(), heightProperty ? heightProperty->GetValueAsInteger() : 0);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QTabBar>
 
@@ -56,6 +57,8 @@ TInspectorForm::TInspectorForm(QWidget* parent) : TForm(parent), FUi(new Ui::TIn
     StringGridProperties = FUi->StringGridProperties;
     StringGridInput = FUi->StringGridInput;
     StringGridOutput = FUi->StringGridOutput;
+    // The box's text field is what takes the focus; it goes by the box's name.
+    ComboBoxItemSelection->lineEdit()->setAccessibleName(ComboBoxItemSelection->accessibleName());
     LayoutLoaded();
     // Made after the page control, so it is destroyed after it, and after the
     // layout has registered the window's components, so it is none of them.

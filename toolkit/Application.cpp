@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Form.h"
 
 #include <QFileInfo>
@@ -44,6 +45,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         setStyle(classic);
     setPalette(ClassicPalette());
+    InstallAccessibleFactory();
     // Closing the main form ends the run; no other window does.
     setQuitOnLastWindowClosed(false);
     FTitle = TitleFromExecutable(argc > 0 && argv ? QString::fromLocal8Bit(argv[0]) : QString());

@@ -15,7 +15,10 @@ QImage LoadBitmapFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(path.toStdString());
-    const QByteArray bytes = file.readAll();
+    return DecodeBitmapBytes(file.readAll());
+}
+
+QImage DecodeBitmapBytes(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return QImage();
     if (bytes.size() < FileHeaderSize)

@@ -2,6 +2,7 @@
 // Windows bitmap files as the editor reads them, with the checks its users
 // see before the picture is decoded.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -10,3 +11,7 @@
 // when it is too short to hold a file header, EInvalidGraphic when it does not
 // start with "BM" or the decoder rejects it (then with the decoder's message).
 QImage LoadBitmapFile(const QString& path);
+
+// The same checks and decoding on a file's whole content, once it is read:
+// everything LoadBitmapFile does except opening the file.
+QImage DecodeBitmapBytes(const QByteArray& bytes);

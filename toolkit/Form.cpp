@@ -1,6 +1,6 @@
 #include "toolkit/Form.h"
 
-#include "engine/SameText.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 
@@ -9,7 +9,12 @@
 
 #include <algorithm>
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+    // Qt takes a plain top-level widget for a client area; assistive tools
+    // list windows as frames.
+    if (!parent)
+        SetAccessibleRole(this, QAccessible::Window);
+}
 
 TForm::~TForm() {
     // Qt destroys the children after this destructor; by then the registry is
@@ -18,6 +23,8 @@ TForm::~TForm() {
     for (QObject* component : FComponents)
         disconnect(component, nullptr, this, nullptr);
     FComponents.clear();
+    FIndexed.clear();
+    FByName.clear();
     if (Application)
         Application->ForgetReceiver(this);
 }
@@ -34,30 +41,76 @@ bool IsValidIdent(const QString& name) {
                        [&](QChar c) { return isAlpha(c) || (c >= u'0' && c <= u'9'); });
 }
 
+namespace {
+
+// Two names are the same component name when their UTF-8 texts are equal
+// ignoring the case of ASCII letters; this key is equal exactly then.
+std::string NameKey(const QString& name) {
+    std::string key = name.toStdString();
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+} // namespace
+
 void TForm::InsertComponent(QObject* component) {
-    if (std::find(FComponents.begin(), FComponents.end(), component) != FComponents.end())
+    if (FIndexed.count(component))
         return;
     FComponents.push_back(component);
+    FIndexed.emplace(component, TIndexEntry{{}, FNextOrder++});
+    IndexName(component, component->objectName());
     connect(component, &QObject::destroyed, this, [this](QObject* gone) { RemoveComponent(gone); });
+    connect(component, &QObject::objectNameChanged, this, [this, component](const QString& name) {
+        UnindexName(component);
+        IndexName(component, name);
+    });
 }
 
 void TForm::RemoveComponent(QObject* component) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it != FComponents.end()) {
-        FComponents.erase(it);
-        disconnect(component, nullptr, this, nullptr);
-    }
+    if (!FIndexed.count(component))
+        return;
+    UnindexName(component);
+    FIndexed.erase(component);
+    FComponents.erase(std::find(FComponents.begin(), FComponents.end(), component));
+    disconnect(component, nullptr, this, nullptr);
+}
+
+void TForm::IndexName(QObject* component, const QString& name) {
+    TIndexEntry& entry = FIndexed.at(component);
+    entry.key = NameKey(name);
+    if (entry.key.empty())
+        return;
+    // Names are unique when given through SetComponentName; should two share
+    // one anyway, the earlier registered stays first, as in a linear search.
+    std::vector<QObject*>& holders = FByName[entry.key];
+    const auto later = std::find_if(holders.begin(), holders.end(), [&](QObject* holder) {
+        return FIndexed.at(holder).order > entry.order;
+    });
+    holders.insert(later, component);
+}
+
+void TForm::UnindexName(QObject* component) {
+    const std::string& key = FIndexed.at(component).key;
+    const auto found = FByName.find(key);
+    if (found == FByName.end())
+        return;
+    std::vector<QObject*>& holders = found->second;
+    holders.erase(std::remove(holders.begin(), holders.end(), component), holders.end());
+    if (holders.empty())
+        FByName.erase(found);
 }
 
 QObject* TForm::FindComponent(const QString& name) const {
     if (name.isEmpty())
         return nullptr;
-    const std::string wanted = name.toStdString();
-    for (QObject* component : FComponents) {
-        const QString own = component->objectName();
-        if (own.size() == name.size() && SameTextAscii(own.toStdString(), wanted))
-            return component;
-    }
+    const auto found = FByName.find(NameKey(name));
+    if (found == FByName.end())
+        return nullptr;
+    for (QObject* holder : found->second)
+        if (holder->objectName().size() == name.size())
+            return holder;
     return nullptr;
 }
 

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -102,6 +105,20 @@ private:
     bool FStoredVisible = false;
     QString FActiveControlName;
     std::vector<QObject*> FComponents;
+
+    // The registry's name index, so that a lookup does not compare against
+    // every component: each named component under its name's UTF-8 with ASCII
+    // letters lower-cased, in registry order (insertion numbers tell it). It
+    // follows every rename through objectNameChanged.
+    struct TIndexEntry {
+        std::string key;
+        std::uint64_t order;
+    };
+    std::unordered_map<QObject*, TIndexEntry> FIndexed;
+    std::unordered_map<std::string, std::vector<QObject*>> FByName;
+    std::uint64_t FNextOrder = 0;
+    void IndexName(QObject* component, const QString& name);
+    void UnindexName(QObject* component);
 };
 
 // A component name: empty, or a letter or "_" followed by letters, digits and

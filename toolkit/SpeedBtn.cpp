@@ -2,6 +2,7 @@
 
 #include "toolkit/Application.h"
 
+#include <QAccessible>
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,7 +55,7 @@ void TSpeedButton::SetGroupIndex(int value) {
     if (FGroupIndex == 0) {
         // Without a group nothing stays down.
         FDown = false;
-        update();
+        DownChanged();
     } else {
         PushSiblingsUp();
     }
@@ -68,9 +69,19 @@ void TSpeedButton::SetDown(bool value) {
     if (FDown && !FAllowAllUp)
         return;
     FDown = value;
-    update();
+    DownChanged();
     if (FDown)
         PushSiblingsUp();
+}
+
+void TSpeedButton::DownChanged() {
+    update();
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TSpeedButton::PushSiblingsUp() {
@@ -82,7 +93,7 @@ void TSpeedButton::PushSiblingsUp() {
     for (TSpeedButton* other : siblings) {
         if (other != this && other->FGroupIndex == FGroupIndex && other->FDown) {
             other->FDown = false;
-            other->update();
+            other->DownChanged();
         }
     }
 }
@@ -194,6 +205,10 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
     CancelPress();
     if (!inside)
         return;
+    PerformClick();
+}
+
+void TSpeedButton::PerformClick() {
     SetDown(!FDown);
     Guarded([this] { emit Click(); });
 }

@@ -58,6 +58,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // What a left press and release over the button does: toggles Down, then
+    // fires Click. Assistive tools press the button through it.
+    void PerformClick();
+
 signals:
     // OnClick. Runs inside the default error report.
     void Click();
@@ -79,6 +83,8 @@ private:
     void PrepareGlyphs();
     // Forgets a press whose release will never reach this button.
     void CancelPress();
+    // Repaints after Down changed and tells assistive tools.
+    void DownChanged();
 
     int FGroupIndex = 0;
     bool FDown = false;

@@ -487,6 +487,8 @@ void TStringGrid::LoadEditor() {
     FLoading = false;
     FEditor->setText(value);
     FEditor->selectAll();
+    // Assistive tools name the editor after its row's heading.
+    FEditor->setAccessibleName(Cells(0, FEditRow));
 }
 
 void TStringGrid::CloseEditor(bool reportFinalText) {

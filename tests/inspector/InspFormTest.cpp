@@ -6,6 +6,7 @@
 #include "design/RvComp.h"
 #include "engine/IFEng.h"
 #include "palette/PalForm.h"
+#include "support/EditorDriver.h"
 #include "support/GuiTest.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/StrGrid.h"
@@ -92,37 +93,6 @@ protected:
     void TearDown() override {
         Application->DestroyForms();
         EXPECT_TRUE(FErrors.Texts().empty()) << FErrors.Texts().front().toStdString();
-    }
-
-    // Brings the button's page and sheet to the front and clicks it.
-    void Choose(const QString& type) {
-        RvBtnElement* button = nullptr;
-        for (RvBtnElement* candidate : PalletteForm->findChildren<RvBtnElement*>())
-            if (candidate->Hint() == type)
-                button = candidate;
-        ASSERT_NE(button, nullptr) << type.toStdString();
-        auto* sheet = qobject_cast<TTabSheet*>(button->parentWidget());
-        ASSERT_NE(sheet, nullptr);
-        QComboBox* selector = PalletteForm->PageControlSelector;
-        for (int i = 0; i < selector->count(); ++i)
-            if (selector->itemData(i).value<TPageControl*>() == sheet->PageControl()) {
-                selector->setCurrentIndex(i);
-                PalletteForm->PageControlSelectorChange();
-            }
-        sheet->PageControl()->SetActivePage(sheet);
-        ASSERT_TRUE(button->isVisible());
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_EQ(PalletteForm->Selected(), button);
-    }
-
-    // Chooses the type and presses on the design surface; the new element
-    // takes the focus.
-    RvComponent* Place(const QString& type, QPoint at) {
-        Choose(type);
-        QTest::mouseClick(DesignForm->Surface(), Qt::LeftButton, {}, at);
-        auto* placed = qobject_cast<RvComponent*>(QApplication::focusWidget());
-        EXPECT_NE(placed, nullptr) << "nothing focused after placing " << type.toStdString();
-        return placed;
     }
 
     // A press on the placed element, as the user gives it the focus.
@@ -251,7 +221,7 @@ TEST_F(InspectorTest, StartsEmptyWithItsStoredLayout) {
 // ---- refilling
 
 TEST_F(InspectorTest, RefillsFromEachPlacedElement) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     ASSERT_EQ(add1->objectName(), "Add1");
     EXPECT_EQ(InspectorForm->FComponent, add1);
@@ -266,7 +236,7 @@ TEST_F(InspectorTest, RefillsFromEachPlacedElement) {
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(Grid->Objects(1, row)), indices[row]);
     }
 
-    RvComponent* sub1 = Place("Sub", {120, 20});
+    RvComponent* sub1 = PlaceOnDesign("Sub", {120, 20});
     ASSERT_NE(sub1, nullptr);
     EXPECT_EQ(InspectorForm->FComponent, sub1);
     EXPECT_EQ(NameBox(), "Sub1");
@@ -290,9 +260,9 @@ TEST_F(InspectorTest, RefillsFromEachPlacedElement) {
 class OneRowTypes : public InspectorTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OneRowTypes, ShowOnlyTheirName) {
-    Place("Add", {20, 20});
+    PlaceOnDesign("Add", {20, 20});
     const QString type = GetParam();
-    RvComponent* placed = Place(type, {120, 20});
+    RvComponent* placed = PlaceOnDesign(type, {120, 20});
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(NameBox(), type + "1");
     EXPECT_EQ(Shown(), (Rows{{"name", type + "1"}}));
@@ -314,7 +284,7 @@ void PrintTo(const ElsewhereCase& c, std::ostream* out) {
 class FocusElsewhere : public InspectorTest, public ::testing::WithParamInterface<ElsewhereCase> {};
 
 TEST_P(FocusElsewhere, LeavesTheListAsItWas) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     add1->GetElement()->SetPropertyByName("param1", "99");
     if (QWidget* target = GetParam().target()) {
@@ -347,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- editing
 
 TEST_F(InspectorTest, WritesEveryKeystrokeThroughAndRepaints) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     PaintCounter paints(add1);
     FocusGrid();
@@ -384,7 +354,7 @@ TEST_F(InspectorTest, WritesEveryKeystrokeThroughAndRepaints) {
 }
 
 TEST_F(InspectorTest, EditorStartsFromTheElementsValue) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     // Changed behind the list's back: the cell still shows the old value.
     add1->GetElement()->SetPropertyByName("param2", "abc");
@@ -401,7 +371,7 @@ TEST_F(InspectorTest, EditorStartsFromTheElementsValue) {
 }
 
 TEST_F(InspectorTest, NameRowChangesOnlyTheCell) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     PaintCounter paints(add1);
     FocusGrid();
@@ -431,8 +401,8 @@ TEST_F(InspectorTest, NameRowChangesOnlyTheCell) {
 }
 
 TEST_F(InspectorTest, EachAddShowsItsOwnValues) {
-    RvComponent* add1 = Place("Add", {20, 20});
-    RvComponent* add2 = Place("Add", {120, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    RvComponent* add2 = PlaceOnDesign("Add", {120, 20});
     ASSERT_NE(add1, nullptr);
     ASSERT_NE(add2, nullptr);
     Click(add1);
@@ -471,8 +441,8 @@ class SwitchWhileEditing : public InspectorTest,
 
 TEST_P(SwitchWhileEditing, NeverWritesIntoTheNewElement) {
     const SwitchCase& c = GetParam();
-    RvComponent* add1 = Place("Add", {20, 20});
-    RvComponent* other = Place(c.other, {120, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    RvComponent* other = PlaceOnDesign(c.other, {120, 20});
     ASSERT_NE(add1, nullptr);
     ASSERT_NE(other, nullptr);
     const std::vector<std::string> otherBefore = ValuesOf(other->GetElement());
@@ -566,9 +536,9 @@ INSTANTIATE_TEST_SUITE_P(
 // editor takes the new element's text, and only what is typed afterwards
 // reaches the new element.
 TEST_F(InspectorTest, RefillUnderAnOpenEditorReloadsIt) {
-    RvComponent* add1 = Place("Add", {20, 20});
-    RvComponent* add2 = Place("Add", {120, 20});
-    RvComponent* sub1 = Place("Sub", {20, 120});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    RvComponent* add2 = PlaceOnDesign("Add", {120, 20});
+    RvComponent* sub1 = PlaceOnDesign("Sub", {20, 120});
     ASSERT_NE(add1, nullptr);
     ASSERT_NE(add2, nullptr);
     ASSERT_NE(sub1, nullptr);
@@ -604,7 +574,7 @@ TEST_F(InspectorTest, RefillUnderAnOpenEditorReloadsIt) {
 }
 
 TEST_F(InspectorTest, TabWrapsAndColumnZeroIsNeverCurrent) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     FocusGrid();
     const auto current = [this] { return Grid->currentIndex(); };
@@ -648,7 +618,7 @@ TEST_F(InspectorTest, TabWrapsAndColumnZeroIsNeverCurrent) {
 // ---- the window's other parts
 
 TEST_F(InspectorTest, NameBoxAndSparePagesKeepTheirTextToThemselves) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     const std::vector<std::string> before = ValuesOf(add1->GetElement());
 
@@ -689,7 +659,7 @@ TEST_F(InspectorTest, NameBoxAndSparePagesKeepTheirTextToThemselves) {
 }
 
 TEST_F(InspectorTest, HiddenInspectorKeepsFollowing) {
-    RvComponent* add1 = Place("Add", {20, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
     ASSERT_NE(add1, nullptr);
     FocusGrid();
     Press(Qt::Key_Down);
@@ -700,7 +670,7 @@ TEST_F(InspectorTest, HiddenInspectorKeepsFollowing) {
     EXPECT_FALSE(InspectorForm->isVisible());
     ASSERT_NE(InspectorForm, nullptr);
 
-    RvComponent* sub1 = Place("Sub", {120, 20});
+    RvComponent* sub1 = PlaceOnDesign("Sub", {120, 20});
     ASSERT_NE(sub1, nullptr);
     EXPECT_EQ(NameBox(), "Sub1");
     EXPECT_EQ(Shown(), (Rows{{"name", "Sub1"}}));
@@ -712,8 +682,8 @@ TEST_F(InspectorTest, HiddenInspectorKeepsFollowing) {
 }
 
 TEST_F(InspectorTest, NotificationsAfterDestructionReachNobody) {
-    RvComponent* add1 = Place("Add", {20, 20});
-    RvComponent* add2 = Place("Add", {120, 20});
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    RvComponent* add2 = PlaceOnDesign("Add", {120, 20});
     ASSERT_NE(add1, nullptr);
     ASSERT_NE(add2, nullptr);
 
@@ -789,10 +759,10 @@ private:
 };
 
 TEST_F(NoVisiblePropertyTest, LeftOverRowEditsNoElement) {
-    RvComponent* ed1 = Place("Ed", {20, 20});
+    RvComponent* ed1 = PlaceOnDesign("Ed", {20, 20});
     ASSERT_NE(ed1, nullptr);
     EXPECT_EQ(Shown(), (Rows{{"name", "Ed1"}}));
-    RvComponent* hid1 = Place("Hid", {120, 20});
+    RvComponent* hid1 = PlaceOnDesign("Hid", {120, 20});
     ASSERT_NE(hid1, nullptr);
     EXPECT_EQ(InspectorForm->FComponent, hid1);
     EXPECT_EQ(InspectorForm->VisiblePropertyCount(), 0);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,53 @@ TEST_F(FormTest, ComponentNamesAreCheckedAgainstTheOwnersComponents) {
     delete first;
     EXPECT_EQ(form.FindComponent(QStringLiteral("add1")), nullptr);
     form.SetComponentName(second, QStringLiteral("Add1"));
+}
+
+// The lookup follows a component's name however it changes, also when it is
+// set directly rather than through SetComponentName, and with names shared
+// behind the registry's back the earliest registered component is found.
+TEST_F(FormTest, LookupFollowsEveryRenameAndKeepsRegistryOrder) {
+    ProbeForm form;
+    auto* first = new QPushButton(&form);
+    auto* second = new QPushButton(&form);
+    first->setObjectName(QStringLiteral("Alpha")); // named before it is registered
+    form.InsertComponent(first);
+    form.InsertComponent(second);
+    auto found = [&](const char* name) { return form.FindComponent(QString::fromUtf8(name)); };
+    EXPECT_EQ(found("ALPHA"), first);
+
+    first->setObjectName(QStringLiteral("Beta"));
+    EXPECT_EQ(found("alpha"), nullptr);
+    EXPECT_EQ(found("bEtA"), first);
+
+    second->setObjectName(QStringLiteral("beta"));
+    EXPECT_EQ(found("Beta"), first);
+    first->setObjectName(QStringLiteral("Gamma"));
+    EXPECT_EQ(found("Beta"), second);
+    // Renamed back, the earlier registered component comes first again.
+    first->setObjectName(QStringLiteral("BETA"));
+    EXPECT_EQ(found("beta"), first);
+    EXPECT_EQ(found("gamma"), nullptr);
+
+    // Only ASCII letters fold; any other character must be equal.
+    second->setObjectName(QString::fromUtf8("Größe"));
+    EXPECT_EQ(found("GRößE"), second);
+    EXPECT_EQ(found("GRÖßE"), nullptr);
+    EXPECT_EQ(found("Grösse"), nullptr);
+
+    // A second insertion changes nothing; a removed component is no longer
+    // found under any name, nor does it block its name.
+    form.InsertComponent(first);
+    form.RemoveComponent(first);
+    EXPECT_EQ(found("beta"), nullptr);
+    first->setObjectName(QStringLiteral("Delta"));
+    EXPECT_EQ(found("delta"), nullptr);
+    form.SetComponentName(second, QStringLiteral("Beta"));
+    EXPECT_EQ(found("beta"), second);
+    EXPECT_EQ(form.Components(), std::vector<QObject*>{second});
+    delete second;
+    EXPECT_EQ(found("beta"), nullptr);
+    EXPECT_TRUE(form.Components().empty());
 }
 
 TEST_F(FormTest, FirstFormIsMainAndReferenceIsSetBeforeItsCreateHandler) {

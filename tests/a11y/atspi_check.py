@@ -1,0 +1,356 @@
+#!/usr/bin/python3
+"""What a screen reader learns of the editor, read over AT-SPI with pyatspi.
+
+Runs inside a D-Bus session (run.sh starts one): starts a virtual X display
+with openbox, the accessibility bus and the editor with Qt's AT-SPI bridge on,
+then walks the editor's accessible tree as an assistive tool would, places an
+element with real pointer events (xdotool) and types into the inspector.
+Prints one line per check and exits 1 when any failed.
+
+    atspi_check.py PATH/TO/ombrel WORKING_FOLDER
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+CONTROL = "Ombrel"
+PALETTE = "Torvane - Pallette"
+DESIGN = "Simulation Design"
+INSPECTOR = "Object Inspector"
+
+failures = []
+
+
+def check(ok, what, detail=""):
+    print(("ok      " if ok else "FAILED  ") + what + ("" if ok else f": {detail}"), flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def wait_for(probe, timeout=10.0):
+    """The first true value probe returns within timeout seconds, or the last one."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree changes under us while the editor builds it
+            value = None
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(0.1)
+
+
+class Session:
+    """Xvfb, openbox, the accessibility bus and the editor; ended in reverse."""
+
+    def __init__(self, exe, folder):
+        self.processes = []
+        self.logs = tempfile.TemporaryDirectory(prefix="ombrel-a11y-")
+        try:
+            self.begin(exe, folder)
+        except Exception:
+            self.end()
+            raise
+
+    def begin(self, exe, folder):
+        read, write = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
+                    "tcp"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        os.environ["DISPLAY"] = ":" + number
+        self.start(["openbox"])
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # Qt looks for the accessibility bus once, when it starts.
+        if not wait_for(lambda: bus_has_owner("org.a11y.Bus")):
+            raise RuntimeError("the accessibility bus did not start")
+        # On the real display, whatever platform the surrounding tests chose.
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                   QT_QPA_PLATFORM="xcb")
+        self.editor = self.start([exe], cwd=folder, env=env, log="ombrel.log")
+
+    def start(self, command, log=None, **options):
+        name = log or os.path.basename(command[0]) + ".log"
+        out = open(os.path.join(self.logs.name, name), "w")
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, **options)
+        self.processes.append(process)
+        return process
+
+    def editor_output(self):
+        with open(os.path.join(self.logs.name, "ombrel.log")) as log:
+            return log.read()
+
+    def end(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.logs.cleanup()
+
+
+def bus_has_owner(name):
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), None,
+                          Gio.DBusCallFlags.NONE, 2000)
+    return reply.unpack()[0]
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def click_at(x, y):
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", 1)
+
+
+# The tree, as an assistive tool sees it.
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find_all(node, role=None, name=None):
+    return [n for n in descendants(node)
+            if (role is None or n.getRoleName() == role) and (name is None or n.name == name)]
+
+
+def find(node, role=None, name=None):
+    found = find_all(node, role, name)
+    return found[0] if found else None
+
+
+def has(node, state):
+    import pyatspi
+
+    return node.getState().contains(getattr(pyatspi, "STATE_" + state))
+
+
+def centre(node):
+    import pyatspi
+
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def press(node):
+    """Runs the node's press action, as a screen reader's activate command."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for i, name in enumerate(names):
+        if name.lower() in ("press", "click"):
+            action.doAction(i)
+            return True
+    return False
+
+
+def pump_events():
+    """Delivers the events that arrived to the registered listeners."""
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def cells(table, rows=None):
+    t = table.queryTable()
+    count = t.nRows if rows is None else rows
+    return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(count)]
+
+
+def run_checks(exe, folder):
+    session = Session(exe, folder)
+    try:
+        import pyatspi
+        from gi.repository import Atspi
+
+        def editor_app():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name.lower() == "ombrel":
+                    return app
+            return None
+
+        app = wait_for(editor_app, 20)
+        if not check(app is not None, "the editor is on the accessibility bus as 'ombrel'",
+                     "not found; editor output:\n" + session.editor_output()):
+            return
+        # Read every name and state afresh: the checks follow changes.
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        # The cell editor is no child of the table: a screen reader finds it
+        # by the focus moving to it, and so does this check.
+        focused = []
+        pyatspi.Registry.registerEventListener(
+            lambda event: event.detail1 and focused.append(event.source),
+            "object:state-changed:focused")
+        # A screen reader says "checked" when it is told, not when it asks.
+        checked = []
+        pyatspi.Registry.registerEventListener(
+            lambda event: checked.append((event.source.name, event.detail1)),
+            "object:state-changed:checked")
+
+        windows = {w.name: w for w in wait_for(
+            lambda: len(list(app)) >= 4 and [w for w in app if w is not None], 10) or []}
+        for caption in (CONTROL, PALETTE, DESIGN, INSPECTOR):
+            window = windows.get(caption)
+            check(window is not None and window.getRoleName() == "frame",
+                  f"window '{caption}' is a frame",
+                  window.getRoleName() if window else f"windows: {sorted(windows)}")
+        if len(windows) < 4 or None in (windows.get(c) for c in (CONTROL, PALETTE, DESIGN,
+                                                                   INSPECTOR)):
+            return
+        control, palette, design, inspector = (windows[c] for c in (CONTROL, PALETTE, DESIGN,
+                                                                     INSPECTOR))
+
+        # The control window: twelve push buttons named by their numbers.
+        buttons = find_all(control, "push button")
+        numbered = [b.name for b in buttons]
+        check(numbered == [str(i) for i in range(1, 13)],
+              "control window: 12 push buttons named 1..12", numbered)
+        check(all(b.description == "Tool button" and has(b, "SHOWING") for b in buttons),
+              "control window: each shown and described as 'Tool button'",
+              [(b.name, b.description) for b in buttons])
+
+        # The palette: the arrow and an element button per catalogue element.
+        arrow = find_all(palette, "push button", "No element")
+        check(len(arrow) == 1 and has(arrow[0], "SHOWING") and has(arrow[0], "CHECKED"),
+              "palette: the arrow is one shown push button 'No element', checked at start",
+              [(b.name, b.getState().getStates()) for b in arrow])
+        if not arrow:
+            return
+        elements = {b.name: b for b in find_all(palette, "push button")
+                    if b.name in ("Add", "Sub", "Mul", "Pipe", "View")}
+        check(sorted(elements) == ["Add", "Mul", "Pipe", "Sub", "View"],
+              "palette: push buttons Add, Sub, Mul, Pipe and View", sorted(elements))
+        if len(elements) < 5:
+            return
+        check(not has(elements["Pipe"], "SHOWING") and not has(elements["View"], "SHOWING"),
+              "palette: the buttons of the pages not chosen are not showing")
+        page = find(palette, "combo box")
+        check(page is not None and page.name == "Function",
+              "palette: the page selector reads the page shown, 'Function'",
+              page.name if page else "no combo box")
+
+        # Sheets are page tabs; choosing 'Simple' with the pointer shows Add.
+        simple = find(palette, "page tab", "Simple")
+        check(simple is not None and find(palette, "page tab", "Complex") is not None,
+              "palette: sheets 'Simple' and 'Complex' are page tabs")
+        if simple is None:
+            return
+        click_at(*centre(simple))
+        check(wait_for(lambda: has(elements["Add"], "SHOWING") and has(elements["Sub"], "SHOWING")),
+              "palette: after clicking the 'Simple' tab, Add and Sub are showing")
+
+        # The press action chooses like a click; the choice is the checked state.
+        check(press(elements["Sub"]), "palette: Sub offers a press action")
+        check(wait_for(lambda: has(elements["Sub"], "CHECKED") and not has(arrow[0], "CHECKED")),
+              "palette: pressing Sub over AT-SPI checks it and unchecks 'No element'")
+        check(wait_for(lambda: pump_events() or {("Sub", 1), ("No element", 0)} <= set(checked)),
+              "palette: and tells so with checked-state events", checked)
+
+        # Choose Add with the pointer, then press on the design window.
+        click_at(*centre(elements["Add"]))
+        check(wait_for(lambda: has(elements["Add"], "CHECKED") and not has(elements["Sub"],
+                                                                            "CHECKED")),
+              "palette: clicking Add checks it and unchecks Sub")
+        box = design.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        click_at(box.x + 60, box.y + 60)
+        placed = wait_for(lambda: find(design, name="Add1"))
+        check(placed is not None and placed.getRoleName() in ("image", "push button"),
+              "design window: the placed element 'Add1' is a graphic (image) or push button",
+              placed.getRoleName() if placed else "no 'Add1' under the design window")
+        if placed is not None:
+            check(placed.description == "Add" and has(placed, "SHOWING"),
+                  "design window: Add1 is shown and described by its element type",
+                  (placed.description, placed.getState().getStates()))
+
+        # The inspector follows Add1, and its grid reads cell by cell.
+        grid = find(inspector, "table", "Properties")
+        if not check(grid is not None, "inspector: a table named 'Properties'"):
+            return
+        expected = [["name", "Add1"], ["param1", "1"], ["param2", "2"]]
+        read = wait_for(lambda: cells(grid) == expected and cells(grid))
+        check(read == expected, "inspector: the table reads name/Add1, param1/1, param2/2",
+              cells(grid))
+        check(find(inspector, "table", "Input") is not None
+              and find(inspector, "table", "Output") is not None,
+              "inspector: tables 'Input' and 'Output' on the other pages")
+        name_box = find(inspector, "text", "Element name")
+        check(name_box is not None and name_box.queryText().getText(0, -1) == "Add1",
+              "inspector: the text field 'Element name' holds Add1",
+              name_box.queryText().getText(0, -1) if name_box else "no such text field")
+
+        # Typing into param1's cell: the editor is named after the row, and
+        # the cell reads the new value at once.
+        value = grid.queryTable().getAccessibleAt(1, 1)
+        click_at(*centre(value))
+        click_at(*centre(value))
+        editor = wait_for(lambda: pump_events() or (focused and focused[-1].getRoleName() == "text"
+                                                    and focused[-1]))
+        check(editor and editor.name == "param1",
+              "inspector: the focus goes to a cell editor named 'param1'",
+              [(n.getRoleName(), n.name) for n in focused])
+        xdotool("type", "--delay", "50", "7")
+        read = wait_for(lambda: cells(grid)[1] == ["param1", "7"] and cells(grid))
+        check(read and read[1] == ["param1", "7"], "inspector: after typing 7 the cell reads 7",
+              cells(grid))
+
+        # Another element, then back: the table reads whichever has the focus.
+        click_at(*centre(elements["Sub"]))
+        click_at(box.x + 160, box.y + 60)
+        read = wait_for(lambda: cells(grid) == [["name", "Sub1"]] and cells(grid))
+        check(read == [["name", "Sub1"]], "inspector: after placing Sub1 the table reads name/Sub1",
+              cells(grid))
+        if placed is not None:
+            click_at(*centre(placed))
+            expected = [["name", "Add1"], ["param1", "7"], ["param2", "2"]]
+            read = wait_for(lambda: cells(grid) == expected and cells(grid))
+            check(read == expected,
+                  "inspector: back on Add1 the table reads name/Add1, param1/7, param2/2",
+                  cells(grid))
+    finally:
+        alive = session.editor.poll() is None
+        session.end()
+        check(alive, "the editor was still running at the end")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "openbox", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"FAILED  {tool} is not installed")
+            return 1
+    try:
+        run_checks(os.path.abspath(sys.argv[1]), sys.argv[2])
+    except Exception as error:  # report, do not hide, a broken session
+        check(False, "the session ran to its end", repr(error))
+    if failures:
+        print(f"AT-SPI check: {len(failures)} FAILED: " + "; ".join(failures))
+        return 1
+    print("AT-SPI check: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

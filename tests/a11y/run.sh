@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# What a screen reader learns of the editor, read over AT-SPI: installs what
+# is missing, then runs atspi_check.py in a D-Bus session of its own, which
+# starts Xvfb, openbox, the accessibility bus and the editor.
+#   usage: run.sh PATH/TO/ombrel
+# Exit 0 when every check passed, 1 when one failed, 2 on wrong usage.
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH/TO/ombrel" >&2
+    exit 2
+fi
+app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+
+. "$repo/scripts/setup.sh"
+ombrel_install python3-pyatspi at-spi2-core dbus-daemon xvfb openbox xdotool
+
+# Debian's Python, where python3-pyatspi lives, whatever python3 is first on
+# the PATH. The editor runs in the sample folder, with its icons.
+exec dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$app" "$repo/resources/sample"
