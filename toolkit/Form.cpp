@@ -105,13 +105,9 @@ void TForm::UnindexName(QObject* component) {
 QObject* TForm::FindComponent(const QString& name) const {
     if (name.isEmpty())
         return nullptr;
+    // Holders of one key are in registry order, the first is the match.
     const auto found = FByName.find(NameKey(name));
-    if (found == FByName.end())
-        return nullptr;
-    for (QObject* holder : found->second)
-        if (holder->objectName().size() == name.size())
-            return holder;
-    return nullptr;
+    return found == FByName.end() ? nullptr : found->second.front();
 }
 
 void TForm::SetComponentName(QObject* component, const QString& name) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +25,11 @@ struct ArithmeticCase {
     std::int32_t b;
     std::optional<std::int32_t> result; // none: overflow
 };
+
+// Test listings show the case by its name, not as raw bytes.
+void PrintTo(const ArithmeticCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CheckedArithmetic : public testing::TestWithParam<ArithmeticCase> {};
 
@@ -68,6 +75,11 @@ struct MessageCase {
     std::function<void()> raise;
     std::string message;
 };
+
+// Test listings show the case by its name, not as raw bytes.
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailureMessage : public testing::TestWithParam<MessageCase> {};
 

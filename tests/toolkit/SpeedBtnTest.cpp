@@ -153,6 +153,11 @@ struct ClickCase {
     Downs after;
 };
 
+// Test listings show the case by its name, not as raw bytes.
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpeedButtonClick : public SpeedButtonTest, public testing::WithParamInterface<ClickCase> {};
 
 TEST_P(SpeedButtonClick, TogglesByTheGroupRulesThenCallsClick) {
