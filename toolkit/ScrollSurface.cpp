@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -58,12 +61,25 @@ bool TScrollSurface::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     } else if (watched->parent() == surface) {
+        auto* child = static_cast<QWidget*>(watched);
+        // Where the child stood while it counted towards the extent.
+        std::optional<QRect> before;
         switch (event->type()) {
         case QEvent::Move:
+            if (!child->isHidden())
+                before = QRect(static_cast<QMoveEvent*>(event)->oldPos(), child->size());
+            ChildChanged(child, before);
+            break;
         case QEvent::Resize:
+            if (!child->isHidden())
+                before = QRect(child->pos(), static_cast<QResizeEvent*>(event)->oldSize());
+            ChildChanged(child, before);
+            break;
         case QEvent::Show:
+            ChildChanged(child, before);
+            break;
         case QEvent::Hide:
-            UpdateExtent();
+            ChildChanged(child, child->geometry());
             break;
         default:
             break;
@@ -93,8 +109,32 @@ void TScrollSurface::UpdateExtent() {
         right = std::max(right, qint64(child->x()) + child->width());
         bottom = std::max(bottom, qint64(child->y()) + child->height());
     }
-    const QSize extent(int(std::min<qint64>(right, QWIDGETSIZE_MAX)),
-                       int(std::min<qint64>(bottom, QWIDGETSIZE_MAX)));
+    SetExtent(right, bottom);
+}
+
+void TScrollSurface::ChildChanged(const QWidget* child, const std::optional<QRect>& before) {
+    // A drag moves one child at a time: only a child that stood on the far
+    // edge can shrink the extent, and only one reaching past it can grow it,
+    // so the other children need no look.
+    const QSize extent = widget()->minimumSize();
+    const auto right = [](const QRect& r) { return qint64(r.x()) + r.width(); };
+    const auto bottom = [](const QRect& r) { return qint64(r.y()) + r.height(); };
+    if (before && (right(*before) >= extent.width() || bottom(*before) >= extent.height())) {
+        UpdateExtent();
+        return;
+    }
+    if (child->isHidden())
+        return;
+    const QRect now = child->geometry();
+    if (right(now) > extent.width() || bottom(now) > extent.height())
+        SetExtent(std::max<qint64>(extent.width(), right(now)),
+                  std::max<qint64>(extent.height(), bottom(now)));
+}
+
+void TScrollSurface::SetExtent(qint64 right, qint64 bottom) {
+    QWidget* surface = widget();
+    const QSize extent(int(std::clamp<qint64>(right, 0, QWIDGETSIZE_MAX)),
+                       int(std::clamp<qint64>(bottom, 0, QWIDGETSIZE_MAX)));
     if (surface->minimumSize() == extent)
         return;
     surface->setMinimumSize(extent);

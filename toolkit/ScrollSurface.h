@@ -8,6 +8,8 @@
 
 #include <QScrollArea>
 
+#include <optional>
+
 class TScrollSurface : public QScrollArea {
     Q_OBJECT
 public:
@@ -30,5 +32,10 @@ protected:
 private:
     void PressedOnSurface(QMouseEvent* event);
     // Makes the surface cover every child's right and bottom edge.
+    // Recomputes the extent from every child.
     void UpdateExtent();
+    // Follows one child's change of geometry or visibility; before is where it
+    // stood while it counted (none when it did not).
+    void ChildChanged(const QWidget* child, const std::optional<QRect>& before);
+    void SetExtent(qint64 right, qint64 bottom);
 };
