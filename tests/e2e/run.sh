@@ -13,6 +13,13 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
 fi
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+# A sanitized editor started from here must skip the same leaks inside system
+# libraries as the tests CTest starts itself; a run by hand, or a runner that
+# does not pass CTest's environment on, would otherwise miss the file.
+case ":${LSAN_OPTIONS:-}:" in
+*:suppressions=*) ;;
+*) export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$repo/tests/lsan.supp" ;;
+esac
 
 for tool in Xvfb openbox xdotool; do
     if ! command -v "$tool" >/dev/null; then
