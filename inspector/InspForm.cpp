@@ -10,7 +10,6 @@
 #include "ui_InspForm.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QTabBar>

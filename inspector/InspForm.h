@@ -3,11 +3,11 @@
 // properties and writes the user's edits of editable values straight back
 // into the element as they are typed.
 
+#include "toolkit/ComboBox.h"
 #include "toolkit/Form.h"
 
 #include <cstdint>
 
-class QComboBox;
 class RvComponent;
 class RvProperty;
 class TPageControl;
@@ -24,7 +24,7 @@ public:
     ~TInspectorForm() override;
 
     // The stored controls.
-    QComboBox* ComboBoxItemSelection;
+    TComboBox* ComboBoxItemSelection;
     TPageControl* PageControl;
     TTabSheet* TabSheetProperties;
     TTabSheet* TabSheetInput;

@@ -62,6 +62,10 @@ private:
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new TTabBar(this));
+    // The classic page area lies 4 pixels inside the control's edges, where
+    // Qt's pane frame leaves 2: a sheet of a 188-pixel control is 180 wide.
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        stack->setContentsMargins(2, 2, 2, 2);
 }
 
 void TPageControl::SetTabHeight(int value) {

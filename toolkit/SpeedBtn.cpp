@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -228,6 +229,27 @@ void TSpeedButton::keyPressEvent(QKeyEvent* event) {
 
 void TSpeedButton::keyReleaseEvent(QKeyEvent* event) {
     event->ignore();
+}
+
+bool TSpeedButton::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        // Qt wakes a tooltip only on the active window, but a hint shows
+        // whichever window of the program is active: let the button's window
+        // ask for it always, and hold it back below while none is active.
+        if (FShowHint)
+            window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+        break;
+    case QEvent::ToolTip:
+        if (!QApplication::activeWindow()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
 }
 
 void TSpeedButton::changeEvent(QEvent* event) {

@@ -46,6 +46,9 @@ public:
     QPixmap GlyphPixmap() const { return QPixmap::fromImage(FGlyph); }
     void SetGlyphPixmap(const QPixmap& glyph) { SetGlyph(glyph.toImage()); }
 
+    // With ShowHint the hint is the tooltip, shown while any window of the
+    // program is active (not only the button's own), never while another
+    // program is.
     const QString& Hint() const { return FHint; }
     void SetHint(const QString& hint);
     bool ShowHint() const { return FShowHint; }
@@ -67,6 +70,7 @@ signals:
     void Click();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

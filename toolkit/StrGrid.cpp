@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -134,6 +135,11 @@ bool IsForwardTab(const QKeyEvent* event) {
     return event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
 }
 
+// Text that a typed character or committed input-method text brings.
+bool IsPrintableText(const QString& text) {
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStringGridModel(this)) {
@@ -177,6 +183,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStri
     connect(FEditor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
 
     MoveCurrent(0);
+    AcceptInputMethod();
 }
 
 TStringGrid::~TStringGrid() {
@@ -224,17 +231,20 @@ void TStringGrid::SetRowCount(int count) {
     }
 }
 
+// Qt draws the grid line on the last pixel inside each section, so a
+// section holds the cell and the line beside it.
 void TStringGrid::SetDefaultColWidth(int width) {
     FDefaultColWidth = width;
-    horizontalHeader()->setDefaultSectionSize(width);
+    const int section = width + GridLineWidth;
+    horizontalHeader()->setDefaultSectionSize(section);
     for (int col = 0; col < ColCount; ++col)
-        setColumnWidth(col, width);
+        setColumnWidth(col, section);
     PlaceEditor();
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {
     FDefaultRowHeight = height;
-    verticalHeader()->setDefaultSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height + GridLineWidth);
     PlaceEditor();
 }
 
@@ -245,6 +255,7 @@ void TStringGrid::SetAlwaysShowEditor(bool value) {
 
 void TStringGrid::SetEditing(bool value) {
     FEditing = value;
+    AcceptInputMethod();
     if (value)
         ShowEditorIfAlways();
     else
@@ -332,7 +343,8 @@ bool TStringGrid::HandleEditorKey(QKeyEvent* event) {
 
 bool TStringGrid::HandleNavigationKey(const QKeyEvent* event) {
     const int last = RowCount() - 1;
-    const int page = std::max(1, viewport()->height() / std::max(1, FDefaultRowHeight));
+    const int pitch = std::max(1, FDefaultRowHeight + GridLineWidth);
+    const int page = std::max(1, viewport()->height() / pitch);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     int row = Row();
     switch (event->key()) {
@@ -373,8 +385,8 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     if (HandleNavigationKey(event))
         return;
     const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable =
+        IsPrintableText(text) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -398,6 +410,32 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     OpenEditor(TOpenMode::SelectAll);
     if (FEditorOpen)
         QCoreApplication::sendEvent(FEditor, event);
+}
+
+// Dead keys, compose sequences and input methods deliver their text here
+// rather than as key presses. Committed text acts as a typed character does;
+// text still being composed opens nothing.
+void TStringGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (!FEditorOpen && IsPrintableText(event->commitString()))
+        OpenEditor(TOpenMode::SelectAll);
+    if (FEditorOpen) {
+        QCoreApplication::sendEvent(FEditor, event);
+        return;
+    }
+    event->ignore();
+}
+
+void TStringGrid::keyboardSearch(const QString&) {}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    AcceptInputMethod();
+}
+
+// Qt lets an input method talk to an item view only while its current item
+// is editable by Qt's own editors; this grid edits with its own.
+void TStringGrid::AcceptInputMethod() {
+    setAttribute(Qt::WA_InputMethodEnabled, FEditing);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -431,6 +469,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    AcceptInputMethod();
     if (FInternalFocus || FDestroying)
         return;
     if (FEditorOpen) {
@@ -541,7 +580,10 @@ void TStringGrid::MoveCurrent(int row) {
 
 void TStringGrid::TabMove(bool forward) {
     const int count = RowCount();
-    UserMoveTo((Row() + (forward ? 1 : count - 1)) % count);
+    const int row = (Row() + (forward ? 1 : count - 1)) % count;
+    // Wrapping back to the same cell is no move: the editor stays as it is.
+    if (row != Row())
+        UserMoveTo(row);
 }
 
 void TStringGrid::FocusGridQuietly() {

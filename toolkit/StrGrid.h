@@ -42,6 +42,10 @@ public:
     // Below 1 gives 1.
     void SetRowCount(int count);
 
+    // The grid line between cells lies beside them, not inside: a cell of
+    // the default size is DefaultColWidth x DefaultRowHeight pixels, and the
+    // next column or row starts GridLineWidth pixels further on.
+    static constexpr int GridLineWidth = 1;
     int DefaultColWidth() const { return FDefaultColWidth; }
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return FDefaultRowHeight; }
@@ -53,7 +57,8 @@ public:
     // Without it the grid has no editor.
     bool Editing() const { return FEditing; }
     void SetEditing(bool value);
-    // Tab and Shift+Tab move to the next and previous row instead of leaving.
+    // Tab and Shift+Tab move to the next and previous row instead of leaving;
+    // in a grid of one row that is the same cell, so nothing happens.
     bool Tabs() const { return FTabs; }
     void SetTabs(bool value) { FTabs = value; }
 
@@ -66,6 +71,10 @@ public:
     bool EditorMode() const { return FEditorOpen; }
     // The open editor, or null.
     QLineEdit* InplaceEditor() const;
+
+    // Typing never jumps to a cell by its text: a character edits the
+    // current cell instead.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The editor takes its text for a cell: value comes in holding the cell's
@@ -84,6 +93,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
@@ -99,6 +110,7 @@ private:
     void PlaceEditor();
     void EditorTextEdited(const QString& text);
     void ShowEditorIfAlways();
+    void AcceptInputMethod();
     void UserMoveTo(int row);
     void MoveCurrent(int row);
     void TabMove(bool forward);

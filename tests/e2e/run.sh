@@ -190,12 +190,14 @@ addX=$((palX + 90)) addY=$((palY + 35))
 slot2=($((palX + 111)) $((palY + 21)) 28 28)
 addBox=($((palX + 76)) $((palY + 21)) 28 28)
 arrowBox=($((palX + 5)) $((palY + 29)) 60 27)
-# Inspector: the property grid starts below the name box (26) and the tabs;
-# rows are 20 high, the value column starts at 89. Row 0 name, 1 param1, 2 param2.
-rowY() { echo $((insY + 48 + 20 * $1)); }
-nameCell=($((insX + 92)) $(($(rowY 0) + 3)) 80 14)
-param1Cell=($((insX + 92)) $(($(rowY 1) + 3)) 80 14)
-paramRows=($((insX + 6)) $(($(rowY 1) + 3)) 170 34)
+# Inspector: the property grid's cells start below the name box (26), the
+# tabs and the borders, at (6, 51); cells are 87 x 20 with a line beside each,
+# so rows are 21 apart and the value column starts at 94. Row 0 name, 1
+# param1, 2 param2.
+rowY() { echo $((insY + 51 + 21 * $1)); }
+nameCell=($((insX + 97)) $(($(rowY 0) + 3)) 80 14)
+param1Cell=($((insX + 97)) $(($(rowY 1) + 3)) 80 14)
+paramRows=($((insX + 8)) $(($(rowY 1) + 3)) 170 34)
 
 surface_painted() { [ "$(teal_share "$shot" $((dsgX + 10)) $((dsgY + 10)) 400 220)" = 1 ]; }
 wait_until start surface_painted ||
@@ -270,7 +272,7 @@ wait_until dragged dragged || {
 
 step "type 42 into param1 in the inspector"
 before=$shot
-click $((insX + 89 + 40)) $(($(rowY 1) + 10))
+click $((insX + 94 + 40)) $(($(rowY 1) + 10))
 cell_changed_since() { # SHOT: param1's value cell differs from SHOT's
     [ "$(region_id "$shot" "${param1Cell[@]}")" != "$(region_id "$1" "${param1Cell[@]}")" ]
 }

@@ -12,6 +12,7 @@
 #include "toolkit/StrGrid.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -209,9 +210,15 @@ TEST_F(InspectorTest, StartsEmptyWithItsStoredLayout) {
         pages->setCurrentWidget(sheet);
         EXPECT_EQ(grid->geometry(), sheet->rect());
         EXPECT_FALSE(grid->focusPolicy() & Qt::TabFocus);
-        EXPECT_EQ(grid->columnWidth(0), 87);
-        EXPECT_EQ(grid->columnWidth(1), 87);
-        EXPECT_EQ(grid->rowHeight(0), 20);
+        // 87 x 20 cells with a one-pixel line beside each: the two columns
+        // fill the 176 pixels inside the 2-pixel border exactly.
+        EXPECT_EQ(grid->visualRect(grid->model()->index(0, 0)), QRect(0, 0, 87, 20));
+        EXPECT_EQ(grid->visualRect(grid->model()->index(0, 1)), QRect(88, 0, 87, 20));
+        EXPECT_EQ(grid->frameWidth(), 2);
+        EXPECT_EQ(grid->viewport()->width(), 176);
+        if (grid->RowCount() > 1) {
+            EXPECT_EQ(grid->visualRect(grid->model()->index(1, 1)), QRect(88, 21, 87, 20));
+        }
         EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         EXPECT_TRUE(grid->Editing());
         EXPECT_TRUE(grid->Tabs());
@@ -615,6 +622,51 @@ TEST_F(InspectorTest, TabWrapsAndColumnZeroIsNeverCurrent) {
     EXPECT_EQ(ValueOf(add1, "param2"), "2");
 }
 
+TEST_F(InspectorTest, TabInAOneRowListKeepsTheEditorOpen) {
+    RvComponent* sub1 = PlaceOnDesign("Sub", {20, 20});
+    ASSERT_NE(sub1, nullptr);
+    const std::vector<std::string> before = ValuesOf(sub1->GetElement());
+    FocusGrid();
+    Type("q");
+    ASSERT_EQ(EditorText(), "q");
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        Press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(Grid->EditorMode());
+        EXPECT_EQ(EditorText(), "q");
+        EXPECT_EQ(Grid->currentIndex(), Grid->model()->index(0, 1));
+    }
+    // Typing goes on in the same editor.
+    Type("r");
+    EXPECT_EQ(EditorText(), "qr");
+    EXPECT_EQ(Grid->Cells(1, 0), "qr");
+    EXPECT_EQ(ValuesOf(sub1->GetElement()), before);
+}
+
+// Dead keys, compose sequences and input methods send their text as
+// input-method events to the focused control.
+TEST_F(InspectorTest, InputMethodTextIsWrittenThroughLikeTypedText) {
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    ASSERT_NE(add1, nullptr);
+    FocusGrid();
+    Press(Qt::Key_Down);
+    ASSERT_FALSE(Grid->EditorMode());
+    const auto commit = [](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    commit(QStringLiteral("\u00e9"));
+    EXPECT_EQ(EditorText(), QStringLiteral("\u00e9"));
+    EXPECT_EQ(ValueOf(add1, "param1"), "\u00e9");
+    EXPECT_EQ(Grid->currentIndex(), Grid->model()->index(1, 1));
+    commit("2");
+    EXPECT_EQ(ValueOf(add1, "param1"), "\u00e92");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Shown(),
+              (Rows{{"name", "Add1"}, {"param1", QStringLiteral("\u00e92")}, {"param2", "2"}}));
+    EXPECT_EQ(ValueOf(add1, "param2"), "2");
+}
+
 // ---- the window's other parts
 
 TEST_F(InspectorTest, NameBoxAndSparePagesKeepTheirTextToThemselves) {
@@ -622,9 +674,20 @@ TEST_F(InspectorTest, NameBoxAndSparePagesKeepTheirTextToThemselves) {
     ASSERT_NE(add1, nullptr);
     const std::vector<std::string> before = ValuesOf(add1->GetElement());
 
-    SetFocusTo(InspectorForm->ComboBoxItemSelection);
+    TComboBox* nameBox = InspectorForm->ComboBoxItemSelection;
+    SetFocusTo(nameBox);
     Press(Qt::Key_A, Qt::ControlModifier);
     Type("xyz");
+    EXPECT_EQ(NameBox(), "xyz");
+    // Enter makes no list entry of it, so nothing completes to it later.
+    Press(Qt::Key_Return);
+    EXPECT_EQ(nameBox->count(), 0);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type("x");
+    EXPECT_EQ(NameBox(), "x");
+    Type("yz");
+    Press(Qt::Key_Enter);
+    EXPECT_EQ(nameBox->count(), 0);
     EXPECT_EQ(NameBox(), "xyz");
 
     TPageControl* pages = InspectorForm->PageControl;

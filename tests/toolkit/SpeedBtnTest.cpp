@@ -6,10 +6,12 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +477,64 @@ TEST_F(SpeedButtonTest, HintIsTheTooltipOnlyWhileShowHint) {
     EXPECT_TRUE(E->toolTip().isEmpty());
     EXPECT_EQ(E->Hint(), QStringLiteral("View"));
 }
+
+// --- The hint while another window is active ------------------------------
+
+enum class Active { ButtonsWindow, OtherWindowOfTheProgram, NoWindowOfTheProgram };
+
+struct HintCase {
+    const char* name;
+    Active active;
+    bool shown;
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpeedButtonHint : public SpeedButtonTest, public testing::WithParamInterface<HintCase> {
+protected:
+    void TearDown() override { QToolTip::hideText(); }
+};
+
+TEST_P(SpeedButtonHint, ShowsWhileAnyWindowOfTheProgramIsActive) {
+    const HintCase& c = GetParam();
+    E->SetHint(QStringLiteral("Add"));
+    E->SetShowHint(true);
+    QWidget other;
+    other.resize(100, 50);
+    other.move(300, 0);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    switch (c.active) {
+    case Active::ButtonsWindow:
+        QApplication::setActiveWindow(&window);
+        break;
+    case Active::OtherWindowOfTheProgram:
+        QApplication::setActiveWindow(&other);
+        break;
+    case Active::NoWindowOfTheProgram:
+        QApplication::setActiveWindow(nullptr);
+        break;
+    }
+    ASSERT_EQ(window.isActiveWindow(), c.active == Active::ButtonsWindow);
+
+    // The pointer comes over the window, onto the button, and rests there.
+    QTest::mouseMove(&window, QPoint(150, 25));
+    QTest::mouseMove(E, E->rect().center());
+    const bool appeared = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000);
+    EXPECT_EQ(appeared, c.shown);
+    if (appeared) {
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Add"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SpeedButtonHint,
+    testing::Values(HintCase{"OwnWindowActive", Active::ButtonsWindow, true},
+                    HintCase{"OtherWindowActive", Active::OtherWindowOfTheProgram, true},
+                    HintCase{"AnotherProgramActive", Active::NoWindowOfTheProgram, false}),
+    [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
 // --- A failing click handler -----------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -243,6 +244,7 @@ struct TabCase {
     int row;
     bool open;
     bool focusInGrid = true;
+    int rows = 3;
 };
 
 void PrintTo(const TabCase& c, std::ostream* os) {
@@ -253,6 +255,7 @@ class StrGridTabs : public StrGridTest, public ::testing::WithParamInterface<Tab
 
 TEST_P(StrGridTabs, TabMovesBetweenValueCells) {
     const TabCase& c = GetParam();
+    grid->SetRowCount(c.rows);
     grid->SetTabs(c.tabs);
     grid->SetCurrentCell(1, c.startRow);
     grid->SetAlwaysShowEditor(c.alwaysShowEditor);
@@ -307,9 +310,140 @@ const TabCase TabCases[] = {
      1,
      false,
      false},
+    // In a list of one row Tab wraps to the same cell, which is no move.
+    {"OneRowTabKeepsTheEditorOpen",
+     false,
+     true,
+     0,
+     {{Qt::Key_F2}, Tab},
+     {Get(0, "ab")},
+     0,
+     true,
+     true,
+     1},
+    {"OneRowShiftTabKeepsTheEditorOpen",
+     false,
+     true,
+     0,
+     {{Qt::Key_F2}, ShiftTab},
+     {Get(0, "ab")},
+     0,
+     true,
+     true,
+     1},
+    {"OneRowTabWithEditorClosedDoesNothing",
+     false,
+     true,
+     0,
+     {Tab, ShiftTab},
+     {},
+     0,
+     false,
+     true,
+     1},
+    {"OneRowAlwaysShowEditorStaysOpen",
+     true,
+     true,
+     0,
+     {Tab, Tab},
+     {Get(0, "ab")},
+     0,
+     true,
+     true,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrGridTabs, ::testing::ValuesIn(TabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- text from an input method (dead keys, compose, IMEs), on row 1 ("12")
+
+struct InputMethodCase {
+    const char* name;
+    bool editing;
+    std::vector<Stroke> before;
+    QString commit;
+    QString preedit;
+    std::vector<Call> calls;
+    bool open;
+    QString cell;
+};
+
+void PrintTo(const InputMethodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StrGridInputMethod : public StrGridTest,
+                           public ::testing::WithParamInterface<InputMethodCase> {};
+
+TEST_P(StrGridInputMethod, CommittedTextTypesLikeACharacter) {
+    const InputMethodCase& c = GetParam();
+    grid->SetEditing(c.editing);
+    grid->SetCurrentCell(1, 1);
+    Press(c.before);
+    // An input method talks to the focused widget, once that says it takes
+    // input; the text then comes all the same.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), c.editing);
+
+    QList<QInputMethodEvent::Attribute> attributes;
+    QInputMethodEvent event(c.preedit, attributes);
+    event.setCommitString(c.commit);
+    QCoreApplication::sendEvent(focus, &event);
+
+    EXPECT_EQ(calls, c.calls);
+    ExpectCurrent(1);
+    EXPECT_EQ(grid->EditorMode(), c.open);
+    EXPECT_EQ(Shown(1, 1), c.cell);
+    if (QLineEdit* editor = grid->InplaceEditor()) {
+        EXPECT_EQ(editor->text(), c.cell);
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(editor->geometry(), grid->visualRect(Index(1, 1)));
+    }
+}
+
+const InputMethodCase InputMethodCases[] = {
+    {"ClosedEditorOpensAndTheTextReplacesTheValue",
+     true,
+     {},
+     QStringLiteral("\u00e9"),
+     {},
+     {Get(1, "12"), Set(1, "\u00e9")},
+     true,
+     "\u00e9"},
+    {"SeveralCharactersAtOnce",
+     true,
+     {},
+     QStringLiteral("\u65e5\u672c"),
+     {},
+     {Get(1, "12"), Set(1, "\u65e5\u672c")},
+     true,
+     "\u65e5\u672c"},
+    // "x" is row 2's value: Qt's keyboard search would jump there.
+    {"MatchingAnotherRowStillEditsThisOne",
+     true,
+     {},
+     "x",
+     {},
+     {Get(1, "12"), Set(1, "x")},
+     true,
+     "x"},
+    {"OpenEditorEditsAsUsual",
+     true,
+     {{Qt::Key_F2}},
+     QStringLiteral("\u00e9"),
+     {},
+     {Get(1, "12"), Set(1, "12\u00e9")},
+     true,
+     "12\u00e9"},
+    {"TextStillBeingComposedOpensNothing", true, {}, {}, "'", {}, false, "12"},
+    {"WithoutEditingNothingHappens", false, {}, "x", {}, {}, false, "12"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrGridInputMethod, ::testing::ValuesIn(InputMethodCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- mouse
@@ -575,10 +709,6 @@ TEST_F(StrGridTest, FailingHandlerIsReportedAndEditingGoesOn) {
 // ---- look
 
 TEST_F(StrGridTest, LooksLikeTheClassicGrid) {
-    EXPECT_EQ(grid->columnWidth(0), 87);
-    EXPECT_EQ(grid->columnWidth(1), 87);
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(grid->rowHeight(row), 20);
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_FALSE(grid->verticalScrollBar()->isVisible()); // all rows fit
@@ -602,6 +732,53 @@ TEST_F(StrGridTest, LooksLikeTheClassicGrid) {
     const QRect last = grid->visualRect(Index(1, 2));
     EXPECT_EQ(image.pixelColor(last.center().x(), last.bottom() + 10),
               palette.color(QPalette::Button));
+}
+
+// Cells of DefaultColWidth x DefaultRowHeight with a one-pixel line beside
+// each: a grid 180 wide inside a 2-pixel border holds its two columns exactly.
+TEST_F(StrGridTest, OnePixelLinesLieBesideTheCells) {
+    EXPECT_EQ(grid->DefaultColWidth(), 87);
+    EXPECT_EQ(grid->DefaultRowHeight(), 20);
+    grid->setFixedWidth(180);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->width() == 180; }));
+    ASSERT_EQ(grid->frameWidth(), 2);
+    EXPECT_EQ(grid->viewport()->width(), 176);
+
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 2; ++col)
+            EXPECT_EQ(grid->visualRect(Index(col, row)), QRect(88 * col, 21 * row, 87, 20))
+                << "cell " << col << "," << row;
+
+    grid->SetCurrentCell(1, 1);
+    const QImage image = grid->viewport()->grab().toImage();
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor face = grid->palette().color(QPalette::Button);
+    const QColor line = image.pixelColor(87, 30);
+    EXPECT_NE(line, face);
+    EXPECT_NE(line, highlight);
+    // The lines: after each column (the last one on the viewport's last
+    // pixel) and under each row.
+    for (int y : {5, 30, 50}) {
+        EXPECT_EQ(image.pixelColor(87, y), line) << y;
+        EXPECT_EQ(image.pixelColor(175, y), line) << y;
+    }
+    for (int x : {10, 100, 174}) {
+        EXPECT_EQ(image.pixelColor(x, 20), line) << x;
+        EXPECT_EQ(image.pixelColor(x, 41), line) << x;
+    }
+    // The highlight covers the whole current cell, 88..174 by 21..40; the
+    // dotted focus frame runs along its outermost pixels.
+    for (const QPoint at : {QPoint(89, 22), QPoint(173, 22), QPoint(89, 39), QPoint(173, 39)})
+        EXPECT_EQ(image.pixelColor(at), highlight) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(88, 30), QPoint(174, 30), QPoint(130, 21), QPoint(130, 40)})
+        EXPECT_NE(image.pixelColor(at), face) << at.x() << "," << at.y();
+    EXPECT_EQ(image.pixelColor(130, 10), face);
+    EXPECT_EQ(image.pixelColor(130, 50), face);
+
+    // The editor covers the same 87 x 20 pixels.
+    Press(Qt::Key_F2);
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(grid->InplaceEditor()->geometry(), QRect(88, 21, 87, 20));
 }
 
 TEST_F(StrGridTest, ManyRowsScrollAndEditorStaysOnItsCell) {

@@ -1,0 +1,22 @@
+#pragma once
+// A drop-down box, either with an edit field (csDropDown, the default) or
+// pick only (csDropDownList). The edit field's text is the user's own: Qt's
+// editable box would add it to the list on Enter and complete typing from the
+// list; this one does neither, so the list holds only what the program puts
+// there.
+
+#include <QComboBox>
+
+class TComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+
+public:
+    enum TComboBoxStyle { csDropDown, csDropDownList };
+    Q_ENUM(TComboBoxStyle)
+
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    TComboBoxStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
+    void SetStyle(TComboBoxStyle style);
+};
