@@ -18,7 +18,7 @@ ombrel_install() {
 }
 
 ombrel_build_packages=(cmake make g++ libgtest-dev libgmock-dev qt6-base-dev libbenchmark-dev fonts-dejavu-core xvfb openbox xdotool x11-utils imagemagick
-    desktop-file-utils appstream)
+    desktop-file-utils appstream man-db)
 
 # ombrel_build PRESET [TARGET...]
 ombrel_build() {
