@@ -9,6 +9,9 @@
 # everything from scratch.
 set -euo pipefail
 
+# The whole script is one block, read before it runs: a run takes long
+# enough for someone to edit this file meanwhile.
+{
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo -- "$0" "$@"
 fi
@@ -29,12 +32,23 @@ fi
 work="" root=""
 cleanup() {
     local status=$?
-    trap - EXIT INT TERM
+    # A second Ctrl-C must not stop the cleanup half-way.
+    trap - EXIT
+    trap '' INT TERM
     if [ -n "$root" ] && [ -d "$root" ]; then
-        # Processes a failed test left behind hold the mounts open.
-        local pid
-        for pid in /proc/[0-9]*; do
-            [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "${pid#/proc/}" 2>/dev/null
+        # Whatever still runs in the root (an interrupted test, a server a
+        # test left behind) holds the mounts and writes into the tree.
+        local pid tries
+        for tries in 1 2 3 4 5 6 7 8 9 10; do
+            local left=0
+            for pid in /proc/[0-9]*; do
+                if [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ]; then
+                    kill -9 "${pid#/proc/}" 2>/dev/null
+                    left=1
+                fi
+            done
+            [ $left -eq 0 ] && break
+            sleep 0.5
         done
         umount -R -l "$root/tmp" "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true
     fi
@@ -89,11 +103,12 @@ ln -s /proc/self/fd/2 "$root/dev/stderr"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 
 echo "== ./test.sh $* in the fresh root"
-set +e
+# In the background, so that a signal reaches the cleanup at once rather than
+# when the whole test run has ended.
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb bash -c 'cd /root/ombrel && ./test.sh "$@"' test.sh "$@"
-status=$?
-set -e
+    LANG=C.UTF-8 TERM=dumb bash -c 'cd /root/ombrel && ./test.sh "$@"' test.sh "$@" &
+status=0
+wait $! || status=$?
 
 if [ $status -eq 0 ]; then
     echo "PASSED: ./test.sh on a fresh Debian 12 after $(elapsed)"
@@ -101,3 +116,4 @@ else
     echo "FAILED: ./test.sh exited with $status on a fresh Debian 12 after $(elapsed)"
 fi
 exit $status
+}
