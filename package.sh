@@ -12,13 +12,13 @@ ombrel_install cmake make g++ qt6-base-dev fonts-dejavu-core dpkg-dev file linti
 
 build=build/package
 # Debian's compiler and linker flags (hardening: fortified functions,
-# read-only relocations, immediate binding).
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS" # CMake does not read CPPFLAGS
-# The prefix is written into the menu entry (its working directory), so it is
-# the one the package installs to.
+# read-only relocations, immediate binding). The prefix is written into the
+# menu entry (its working directory), so it is the one the package installs to.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/ombrel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
