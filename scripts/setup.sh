@@ -11,12 +11,14 @@ ombrel_install() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Wait for another apt (an upgrade, a parallel build) rather than fail on its lock.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    $sudo apt-get "${wait[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 ombrel_build_packages=(cmake make g++ libgtest-dev libgmock-dev qt6-base-dev libbenchmark-dev fonts-dejavu-core xvfb openbox xdotool x11-utils imagemagick
-    desktop-file-utils appstream clang-format)
+    desktop-file-utils appstream man-db clang-format)
 
 # ombrel_build PRESET [TARGET...]
 ombrel_build() {
