@@ -42,6 +42,9 @@ public:
     // Below 1 gives 1.
     void SetRowCount(int count);
 
+    // What assistive tools call the columns; no header is drawn.
+    void SetColumnTitles(const QStringList& titles);
+
     int DefaultColWidth() const { return FDefaultColWidth; }
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return FDefaultRowHeight; }
@@ -104,6 +107,7 @@ private:
     void TabMove(bool forward);
     void FocusGridQuietly();
     void ReloadIfEditorCell(int col, int row);
+    void AnnounceCurrentCell();
 
     TStringGridModel* FModel = nullptr;
     QLineEdit* FEditor = nullptr;
