@@ -83,10 +83,17 @@ def main():
         time.sleep(3)
         offset = 0
 
-        def step(title, do, wait=3.0):
+        def step(title, do):
             nonlocal offset
             do()
-            time.sleep(wait)
+            # Orca works through the events at its own pace: the step is
+            # heard once its log has been quiet for a while.
+            size, quiet, end = -1, 0.0, time.monotonic() + 15
+            while quiet < 2.0 and time.monotonic() < end:
+                time.sleep(0.25)
+                now = os.path.getsize(log)
+                quiet = quiet + 0.25 if now == size else 0.0
+                size = now
             lines, offset = speech(log, offset)
             print(f"== {title}")
             for line in lines:
@@ -98,7 +105,7 @@ def main():
                                  capture_output=True, text=True).stdout.split()
             return out[0]
 
-        step("start-up", lambda: None, 0)
+        step("start-up", lambda: None)
         step("activate the palette",
              lambda: c.xdotool("windowactivate", "--sync", window_id(c.PALETTE)))
         add = c.wait_for(lambda: c.find(palette, name="Add"))
