@@ -315,14 +315,14 @@ QAccessibleInterface* ToolkitInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-// AT-SPI knows toggle buttons, a role Qt's bridge never gives: it calls a
+// Stands in front of Qt's AT-SPI bridge on D-Bus and answers the two
+// questions the bridge gets wrong; everything else goes on to it unchanged.
+// AT-SPI knows toggle buttons, a role the bridge never gives: it calls a
 // checkable button a push button, and screen readers then keep its pressed
-// state to themselves. This stands in front of the bridge's D-Bus object and
-// answers the role of checkable buttons itself; everything else goes on to
-// the bridge unchanged.
-class TAtSpiRoles : public QDBusVirtualObject {
+// state to themselves. And the text runs of plain text fields (below).
+class TAtSpiFront : public QDBusVirtualObject {
 public:
-    explicit TAtSpiRoles(QDBusVirtualObject* bridge) : FBridge(bridge) {}
+    explicit TAtSpiFront(QDBusVirtualObject* bridge) : FBridge(bridge) {}
 
     QString introspect(const QString& path) const override {
         return FBridge ? FBridge->introspect(path) : QString();
@@ -398,10 +398,10 @@ void StandInFrontOfBridge(int triesLeft) {
     QObject* registered =
         bus.isConnected() ? bus.objectRegisteredAt(QString::fromLatin1(AtSpiObjects)) : nullptr;
     if (auto* bridge = qobject_cast<QDBusVirtualObject*>(registered)) {
-        if (dynamic_cast<TAtSpiRoles*>(bridge))
+        if (dynamic_cast<TAtSpiFront*>(bridge))
             return;
         bus.unregisterObject(QString::fromLatin1(AtSpiObjects), QDBusConnection::UnregisterNode);
-        auto* roles = new TAtSpiRoles(bridge);
+        auto* roles = new TAtSpiFront(bridge);
         roles->setParent(bridge);
         if (!bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), roles,
                                        QDBusConnection::SubPath)) {
