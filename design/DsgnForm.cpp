@@ -1,8 +1,10 @@
 #include "design/DsgnForm.h"
 
 #include "design/RvComp.h"
+#include "engine/IFEng.h"
 #include "palette/PalForm.h"
 #include "resources/Resources.h"
+#include "toolkit/Accessible.h"
 #include "toolkit/ScrollSurface.h"
 #include "ui_DsgnForm.h"
 
@@ -20,6 +22,7 @@ TDesignForm::TDesignForm(QWidget* parent) : TForm(parent), FUi(new Ui::TDesignFo
     client->setContentsMargins(0, 0, 0, 0);
     client->addWidget(FScroller);
     connect(FScroller, &TScrollSurface::OnMouseDown, this, &TForm::OnMouseDown);
+    AddAccessibleAction(Surface(), QStringLiteral("Place element"), [this] { PlaceElement(); });
     LayoutLoaded();
 }
 
@@ -29,6 +32,19 @@ TDesignForm::~TDesignForm() {
 
 QWidget* TDesignForm::Surface() const {
     return FScroller->Surface();
+}
+
+void TDesignForm::PlaceElement() {
+    QSize size;
+    if (PalletteForm->HasSelection()) {
+        const RvElement* element = PalletteForm->Selected()->GetElement();
+        const RvProperty* width = element->FindProperty("width");
+        const RvProperty* height = element->FindProperty("height");
+        size =
+            QSize(width ? width->GetValueAsInteger() : 0, height ? height->GetValueAsInteger() : 0);
+    }
+    const QPoint at = FScroller->FreeSpot(size);
+    emit OnMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
 }
 
 void TDesignForm::FormClose(TCloseAction& action) {

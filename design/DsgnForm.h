@@ -19,6 +19,11 @@ public:
     // The teal surface the placed elements stand on (in its coordinates).
     QWidget* Surface() const;
 
+    // What a left press on the free surface does, at a free spot of its
+    // visible part with room for the chosen element type (the surface's
+    // FreeSpot); offered to assistive tools as "Place element".
+    void PlaceElement();
+
 public slots:
     void FormClose(TCloseAction& action);
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -60,8 +60,13 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     // The command menu comes up at the right press only, never again for the
     // context-menu event that follows it.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    // Screen readers announce it as a picture named after the element.
+    // Screen readers announce it as a picture named after the element, and
+    // can do what a left press without a drag and a right press do.
     SetAccessibleRole(this, QAccessible::Graphic);
+    AddAccessibleAction(this, QStringLiteral("Select"), [this] { Select(); });
+    AddAccessibleAction(this, QStringLiteral("Show commands"), [this] {
+        ComponentMouseDown(Qt::RightButton, Qt::NoModifier, width() / 2, height() / 2);
+    });
 
     RvElement* source = button->GetElement();
     FElement = source->Clone();
@@ -79,7 +84,8 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     FElement->SetPropertyByName("name", name);
     owner->SetComponentName(this, QString::fromStdString(name));
     setAccessibleName(objectName());
-    setAccessibleDescription(QString::fromStdString(base));
+    // Its type, in words a screen reader does not take for part of the name.
+    setAccessibleDescription(QString::fromStdString(base) + QStringLiteral(" element"));
 
     const RvProperty* heightProperty = FElement->FindProperty("height");
     resize(width(), heightProperty ? heightProperty->GetValueAsInteger() : 0);

@@ -56,6 +56,7 @@ TInspectorForm::TInspectorForm(QWidget* parent) : TForm(parent), FUi(new Ui::TIn
     StringGridProperties = FUi->StringGridProperties;
     StringGridInput = FUi->StringGridInput;
     StringGridOutput = FUi->StringGridOutput;
+    StringGridProperties->SetColumnTitles({QStringLiteral("Property"), QStringLiteral("Value")});
     // The box's text field is what takes the focus; it goes by the box's name.
     ComboBoxItemSelection->lineEdit()->setAccessibleName(ComboBoxItemSelection->accessibleName());
     LayoutLoaded();

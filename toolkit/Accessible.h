@@ -1,11 +1,16 @@
 #pragma once
 // What assistive tools (screen readers, over AT-SPI on Linux) learn of the
 // toolkit's own controls: a speed button is a push button named by its
-// accessible name or else its hint, checkable while it has a group and
-// checked while Down, and pressed like a left click; a plain widget can be
-// given a role of its own.
+// accessible name or else its hint, a toggle button while it has a group,
+// pressed (checked) while Down, and pressed like a left click; a plain widget
+// can be given a role and actions of its own. Controls stacked under a
+// sibling that covers them are not showing, and looking up the object at a
+// point gives the control on top. A page control's tab list holds its tabs
+// only.
 
 #include <QAccessible>
+
+#include <functional>
 
 class QWidget;
 
@@ -17,3 +22,14 @@ void InstallAccessibleFactory();
 // name is its accessible name. Qt makes a widget's interface once, when first
 // asked, so this belongs in the widget's construction.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+// Offers an action, by name, to assistive tools on a widget given a role with
+// SetAccessibleRole. The action runs later, from the event loop and inside
+// the default error report, and only while the widget still exists: what it
+// does may open a menu or a message box, and the tool asking must not wait.
+void AddAccessibleAction(QWidget* widget, const QString& name, std::function<void()> run);
+
+// True when a visible sibling stacked above the widget, or above one of its
+// ancestors, covers the widget's whole rectangle: the user sees that sibling
+// there, not the widget.
+bool IsCoveredBySibling(const QWidget* widget);

@@ -1,5 +1,6 @@
 #include "toolkit/ScrollSurface.h"
 
+#include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
     // shows the scroll bars exactly when children need them.
     setWidgetResizable(true);
     auto* surface = new QWidget;
+    // A client area of its own to assistive tools, which may be given actions.
+    SetAccessibleRole(surface, QAccessible::Client);
     surface->setBackgroundRole(QPalette::Window);
     surface->installEventFilter(this);
     setWidget(surface);
@@ -142,4 +145,23 @@ void TScrollSurface::SetExtent(qint64 right, qint64 bottom) {
     // area fit it to the viewport again now.
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &request);
+}
+
+QPoint TScrollSurface::FreeSpot(QSize size) const {
+    const QWidget* surface = widget();
+    // The part of the surface the viewport shows.
+    const QRect visible(-surface->pos(), viewport()->size());
+    QList<QRect> taken;
+    for (const QObject* object : surface->children())
+        if (auto* child = qobject_cast<const QWidget*>(object); child && !child->isHidden())
+            taken.append(child->geometry().adjusted(-FreeGap, -FreeGap, FreeGap, FreeGap));
+    const QRect room = visible.adjusted(FreeGap, FreeGap, -FreeGap, -FreeGap);
+    for (int y = room.top(); y + size.height() - 1 <= room.bottom(); y += FreeGap)
+        for (int x = room.left(); x + size.width() - 1 <= room.right(); x += FreeGap) {
+            const QRect spot(QPoint(x, y), size.expandedTo(QSize(1, 1)));
+            if (std::none_of(taken.cbegin(), taken.cend(),
+                             [&spot](const QRect& t) { return t.intersects(spot); }))
+                return spot.topLeft();
+        }
+    return visible.topLeft() + QPoint(FreeGap, FreeGap);
 }

@@ -18,6 +18,14 @@ public:
     // The widget to parent children to; it shows the Window colour.
     QWidget* Surface() const { return widget(); }
 
+    // Where a child of the given size can stand in the visible part of the
+    // surface, in surface coordinates, keeping FreeGap pixels from every
+    // visible child and from the edges of the visible part: the first such
+    // place on a FreeGap grid, rows from top to bottom, each left to right.
+    // Without room, the visible part's top-left corner moved in by FreeGap.
+    QPoint FreeSpot(QSize size) const;
+    static constexpr int FreeGap = 10;
+
 signals:
     // A press on the free surface, each press of a double click included.
     // Runs inside the default error report.

@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -34,6 +35,16 @@ public:
         if (role == Qt::DisplayRole)
             return Text(index.column(), index.row());
         return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < FTitles.size())
+            return FTitles.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    void SetTitles(const QStringList& titles) {
+        FTitles = titles;
+        emit headerDataChanged(Qt::Horizontal, 0, TStringGrid::ColCount - 1);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid())
@@ -92,6 +103,7 @@ private:
 
     // Sparse: a cell exists once it is written.
     std::map<int, std::array<TCell, TStringGrid::ColCount>> FCells;
+    QStringList FTitles;
     int FRowCount = 5;
 };
 
@@ -229,6 +241,10 @@ void TStringGrid::SetRowCount(int count) {
         MoveCurrent(count - 1);
         ShowEditorIfAlways();
     }
+}
+
+void TStringGrid::SetColumnTitles(const QStringList& titles) {
+    FModel->SetTitles(titles);
 }
 
 // Qt draws the grid line on the last pixel inside each section, so a
@@ -499,12 +515,11 @@ bool TStringGrid::GridFocused() const {
 void TStringGrid::OpenEditor(TOpenMode mode) {
     if (!FEditing || FEditorOpen)
         return;
-    LoadEditor();
+    // The editor takes the focus before it takes its text, all before the
+    // next paint: assistive tools hear of the editor leaving the cell first
+    // and then of its text, not of text in a field they were never told of.
+    FEditRow = Row();
     FEditorOpen = true;
-    if (mode == TOpenMode::CaretAtEnd) {
-        FEditor->deselect();
-        FEditor->end(false);
-    }
     scrollTo(FModel->index(FEditRow, FixedCols));
     PlaceEditor();
     FEditor->show();
@@ -512,6 +527,11 @@ void TStringGrid::OpenEditor(TOpenMode mode) {
         FInternalFocus = true;
         FEditor->setFocus(Qt::OtherFocusReason);
         FInternalFocus = false;
+    }
+    LoadEditor();
+    if (mode == TOpenMode::CaretAtEnd) {
+        FEditor->deselect();
+        FEditor->end(false);
     }
 }
 
@@ -538,13 +558,16 @@ void TStringGrid::CloseEditor(bool reportFinalText) {
     const QString text = FEditor->text();
     // Keep the focus in the grid rather than let Qt pass it on from the
     // hidden editor (also for a window that is not active).
-    if (window()->focusWidget() == FEditor)
+    const bool editorFocused = window()->focusWidget() == FEditor;
+    if (editorFocused)
         FocusGridQuietly();
     FEditor->hide();
     if (reportFinalText) {
         FModel->SetText(FixedCols, row, text);
         Guarded([&] { emit OnSetEditText(FixedCols, row, text); });
     }
+    if (editorFocused)
+        AnnounceCurrentCell();
 }
 
 void TStringGrid::PlaceEditor() {
@@ -590,6 +613,22 @@ void TStringGrid::FocusGridQuietly() {
     FInternalFocus = true;
     setFocus(Qt::OtherFocusReason);
     FInternalFocus = false;
+}
+
+void TStringGrid::AnnounceCurrentCell() {
+    // Qt tells assistive tools that the grid as a whole took the focus back;
+    // the user is on the cell, which now holds what was typed.
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = cells ? cells->cellAt(Row(), FixedCols) : nullptr;
+    const int index = cell ? table->indexOfChild(cell) : -1;
+    if (index < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void TStringGrid::ReloadIfEditorCell(int col, int row) {

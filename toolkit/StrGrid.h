@@ -42,10 +42,14 @@ public:
     // Below 1 gives 1.
     void SetRowCount(int count);
 
+    // What assistive tools call the columns; no header is drawn.
+    void SetColumnTitles(const QStringList& titles);
+
     // The grid line between cells lies beside them, not inside: a cell of
     // the default size is DefaultColWidth x DefaultRowHeight pixels, and the
     // next column or row starts GridLineWidth pixels further on.
     static constexpr int GridLineWidth = 1;
+
     int DefaultColWidth() const { return FDefaultColWidth; }
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return FDefaultRowHeight; }
@@ -116,6 +120,7 @@ private:
     void TabMove(bool forward);
     void FocusGridQuietly();
     void ReloadIfEditorCell(int col, int row);
+    void AnnounceCurrentCell();
 
     TStringGridModel* FModel = nullptr;
     QLineEdit* FEditor = nullptr;

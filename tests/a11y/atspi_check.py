@@ -178,6 +178,138 @@ def cells(table, rows=None):
     return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(count)]
 
 
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def act(node, name):
+    """Runs the named action of the node, as a screen reader's user would."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            return action.doAction(i)
+    return False
+
+
+def at_point(root, x, y):
+    """Role and name of the deepest object at a screen point, asked from root
+    down one level at a time, as a screen reader's mouse review does."""
+    import pyatspi
+
+    found = None
+    node = root
+    while node is not None:
+        node = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        if node is not None:
+            found = node
+    return found and (found.getRoleName(), found.name)
+
+
+def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
+    """Placing, choosing and editing with actions and keys only."""
+    import pyatspi
+
+    surface = next((n for n in find_all(design) if "Place element" in actions(n)), None)
+    if not check(surface is not None, "design window: the surface offers 'Place element'"):
+        return
+    before = {n.name for n in find_all(design, "image")}
+    act(elements["Add"], "Press")
+    check(wait_for(lambda: has(elements["Add"], "CHECKED")),
+          "palette: Add chosen by its press action")
+    mark = len(focused)
+    check(act(surface, "Place element"), "design window: 'Place element' runs")
+    first = wait_for(lambda: pump_events() or next(
+        (n for n in focused[mark:] if n.getRoleName() == "image" and n.name not in before), None))
+    check(first is not None and first.name == "Add2" and first.description == "Add element",
+          "design window: 'Place element' places Add2, and the reader is moved to it "
+          "(it reads 'Add2 image. Add element.')", [(n.name, n.description) for n in focused[mark:]])
+    mark = len(focused)
+    act(surface, "Place element")
+    second = wait_for(lambda: pump_events() or next(
+        (n for n in focused[mark:] if n.getRoleName() == "image" and n.name == "Add3"), None))
+    if not check(first is not None and second is not None,
+                 "design window: a second 'Place element' places Add3"):
+        return
+
+    def box(node):
+        b = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return b.x, b.y, b.x + b.width, b.y + b.height
+
+    def overlap(a, b):
+        return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+    placed = [n for n in find_all(design, "image")]
+    boxes = {n.name: box(n) for n in placed}
+    area = box(surface)
+    check(all(area[0] <= b[0] and b[2] <= area[2] and area[1] <= b[1] and b[3] <= area[3]
+              for name, b in boxes.items() if name in ("Add2", "Add3"))
+          and not any(overlap(boxes[a], boxes[b]) for a in boxes for b in boxes if a < b),
+          "design window: placed inside the part shown, on no other element", boxes)
+
+    # Select and Show commands, on the elements themselves.
+    add2 = find(design, "image", "Add2")
+    add3 = find(design, "image", "Add3")
+    check("Select" in actions(add2) and "Show commands" in actions(add2),
+          "design window: a placed element offers 'Select' and 'Show commands'", actions(add2))
+    mark = len(focused)
+    act(add2, "Select")
+    check(wait_for(lambda: pump_events() or any(n.name == "Add2" for n in focused[mark:])),
+          "design window: 'Select' moves the focus to Add2",
+          [n.name for n in focused[mark:]])
+    name_box = find(inspector, "text", "Element name")
+    check(wait_for(lambda: name_box.queryText().getText(0, -1) == "Add2"),
+          "inspector: follows the element selected by its action",
+          name_box.queryText().getText(0, -1))
+    # A popup menu is no child of the application: the reader follows the
+    # focus through its entries, as the keys move it.
+    act(add3, "Show commands")
+    time.sleep(0.5)
+    mark = len(focused)
+    xdotool("key", "Down")
+    xdotool("key", "Down")
+    read = wait_for(lambda: pump_events() or [
+        n.name for n in focused[mark:] if n.getRoleName() == "menu item"][:2] == ["Execute", "Edit"]
+        and [n.name for n in focused[mark:] if n.getRoleName() == "menu item"])
+    check(read and read[:2] == ["Execute", "Edit"],
+          "design window: 'Show commands' opens Add3's command menu, read entry by entry "
+          "with the keys", [(n.getRoleName(), n.name) for n in focused[mark:]])
+    mark = len(focused)
+    xdotool("key", "Escape")
+    check(wait_for(lambda: pump_events() or any(n.name == "Add3" for n in focused[mark:])),
+          "design window: Escape closes the menu, the focus back on Add3",
+          [(n.getRoleName(), n.name) for n in focused[mark:]])
+
+    # The inspector: param1 of Add2 typed from the keyboard, then Enter.
+    act(add2, "Select")
+    wait_for(lambda: cells(grid) == [["name", "Add2"], ["param1", "1"], ["param2", "2"]])
+    value = grid.queryTable().getAccessibleAt(1, 1)
+    click_at(*centre(value))
+    xdotool("type", "--delay", "80", "42")
+    mark = len(focused)
+    xdotool("key", "Return")
+    cell = wait_for(lambda: pump_events() or next(
+        (n for n in focused[mark:] if n.getRoleName() == "table cell"), None))
+    check(cell is not None and cell.name == "42" and cells(grid)[1] == ["param1", "42"],
+          "inspector: Enter moves the reader to the value cell, row 'param1, 42'",
+          [(n.getRoleName(), n.name) for n in focused[mark:]])
+    mark = len(focused)
+    xdotool("key", "F2")
+    editor = wait_for(lambda: pump_events() or next(
+        (n for n in focused[mark:] if n.getRoleName() == "text"), None))
+    if check(editor is not None and editor.name == "param1",
+             "inspector: F2 opens the editor on param1"):
+        text = editor.queryText()
+        run = text.getAttributeRun(0, False)
+        check(text.getText(0, -1) == "42" and (run[1], run[2]) == (0, 2),
+              "inspector: the editor holds 42 as one run of text, so a reader reads 42, not 4",
+              (text.getText(0, -1), run))
+    xdotool("key", "Return")
+
+
 def run_checks(exe, folder):
     session = Session(exe, folder)
     try:
@@ -230,17 +362,19 @@ def run_checks(exe, folder):
               "control window: each shown and described as 'Tool button'",
               [(b.name, b.description) for b in buttons])
 
-        # The palette: the arrow and an element button per catalogue element.
-        arrow = find_all(palette, "push button", "No element")
+        # The palette: the arrow and an element button per catalogue element,
+        # toggle buttons that are pressed (checked) while chosen.
+        arrow = find_all(palette, "toggle button", "No element")
         check(len(arrow) == 1 and has(arrow[0], "SHOWING") and has(arrow[0], "CHECKED"),
-              "palette: the arrow is one shown push button 'No element', checked at start",
-              [(b.name, b.getState().getStates()) for b in arrow])
+              "palette: the arrow is one shown toggle button 'No element', pressed at start",
+              [(b.name, b.getRoleName(), b.getState().getStates())
+               for b in find_all(palette, name="No element")])
         if not arrow:
             return
-        elements = {b.name: b for b in find_all(palette, "push button")
+        elements = {b.name: b for b in find_all(palette, "toggle button")
                     if b.name in ("Add", "Sub", "Mul", "Pipe", "View")}
         check(sorted(elements) == ["Add", "Mul", "Pipe", "Sub", "View"],
-              "palette: push buttons Add, Sub, Mul, Pipe and View", sorted(elements))
+              "palette: toggle buttons Add, Sub, Mul, Pipe and View", sorted(elements))
         if len(elements) < 5:
             return
         check(not has(elements["Pipe"], "SHOWING") and not has(elements["View"], "SHOWING"),
@@ -250,12 +384,38 @@ def run_checks(exe, folder):
               "palette: the page selector reads the page shown, 'Function'",
               page.name if page else "no combo box")
 
+        # The prototypes lie under the page control shown: not showing, and
+        # what is at a point of the page area is what the page shows there.
+        placeholder = find(palette, name="Placeholder")
+        check(placeholder is not None and not has(placeholder, "SHOWING")
+              and not has(placeholder.parent, "SHOWING")
+              and not has(placeholder.parent.parent.parent, "SHOWING"),
+              "palette: the covered prototype page, sheet and 'Placeholder' are not showing",
+              placeholder and [(n.getRoleName(), n.getState().getStates())
+                               for n in (placeholder, placeholder.parent,
+                                         placeholder.parent.parent.parent)])
+        check(find(palette, "page tab", "XXXXX") is None
+              or not has(find(palette, "page tab", "XXXXX"), "SHOWING"),
+              "palette: the prototype's tab 'XXXXX' is not showing")
+        check(at_point(palette, *centre(elements["Mul"])) == ("toggle button", "Mul"),
+              "palette: the object at Mul's centre is Mul, not the prototype's placeholder",
+              at_point(palette, *centre(elements["Mul"])))
+
         # Sheets are page tabs; choosing 'Simple' with the pointer shows Add.
         simple = find(palette, "page tab", "Simple")
         check(simple is not None and find(palette, "page tab", "Complex") is not None,
               "palette: sheets 'Simple' and 'Complex' are page tabs")
         if simple is None:
             return
+        tabs = simple.parent
+        check(tabs.getRoleName() == "page tab list" and tabs.childCount == 2
+              and [t.getRoleName() for t in tabs] == ["page tab"] * 2
+              and find(palette, "page tab", "Complex").getIndexInParent() == 1,
+              "palette: the tab list holds its two tabs only ('Complex' is 2 of 2)",
+              [(t.getRoleName(), t.name) for t in tabs])
+        check(at_point(palette, *centre(simple)) == ("page tab", "Simple"),
+              "palette: the object at the 'Simple' tab is that tab",
+              at_point(palette, *centre(simple)))
         click_at(*centre(simple))
         check(wait_for(lambda: has(elements["Add"], "SHOWING") and has(elements["Sub"], "SHOWING")),
               "palette: after clicking the 'Simple' tab, Add and Sub are showing")
@@ -266,6 +426,9 @@ def run_checks(exe, folder):
               "palette: pressing Sub over AT-SPI checks it and unchecks 'No element'")
         check(wait_for(lambda: pump_events() or {("Sub", 1), ("No element", 0)} <= set(checked)),
               "palette: and tells so with checked-state events", checked)
+        check(wait_for(lambda: pump_events() or any(n.name == "Sub" for n in focused)),
+              "palette: and moves the reader to Sub, which reads 'Sub toggle button pressed'",
+              [n.name for n in focused])
 
         # Choose Add with the pointer, then press on the design window.
         click_at(*centre(elements["Add"]))
@@ -279,7 +442,7 @@ def run_checks(exe, folder):
               "design window: the placed element 'Add1' is a graphic (image) or push button",
               placed.getRoleName() if placed else "no 'Add1' under the design window")
         if placed is not None:
-            check(placed.description == "Add" and has(placed, "SHOWING"),
+            check(placed.description == "Add element" and has(placed, "SHOWING"),
                   "design window: Add1 is shown and described by its element type",
                   (placed.description, placed.getState().getStates()))
 
@@ -291,6 +454,11 @@ def run_checks(exe, folder):
         read = wait_for(lambda: cells(grid) == expected and cells(grid))
         check(read == expected, "inspector: the table reads name/Add1, param1/1, param2/2",
               cells(grid))
+        t = grid.queryTable()
+        check([t.getColumnDescription(0), t.getColumnDescription(1)] == ["Property", "Value"]
+              and t.getColumnHeader(1) is not None and t.getColumnHeader(1).name == "Value",
+              "inspector: the table's columns are 'Property' and 'Value'",
+              [t.getColumnDescription(0), t.getColumnDescription(1)])
         check(find(inspector, "table", "Input") is not None
               and find(inspector, "table", "Output") is not None,
               "inspector: tables 'Input' and 'Output' on the other pages")
@@ -327,6 +495,7 @@ def run_checks(exe, folder):
             check(read == expected,
                   "inspector: back on Add1 the table reads name/Add1, param1/7, param2/2",
                   cells(grid))
+        keyboard_walk(app, palette, design, inspector, elements, grid, focused)
     finally:
         alive = session.editor.poll() is None
         session.end()

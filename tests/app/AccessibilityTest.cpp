@@ -11,11 +11,16 @@
 #include "support/EditorDriver.h"
 #include "support/GuiTest.h"
 #include "toolkit/PageControl.h"
+#include "toolkit/Panel.h"
 #include "toolkit/StrGrid.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +91,28 @@ protected:
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(20);
+    }
+
+    // Runs a named action of the object's interface, as an assistive tool
+    // does; the toolkit runs it from the event loop.
+    static void Act(QObject* object, const QString& name) {
+        QAccessibleInterface* found = Interface(object);
+        ASSERT_NE(found, nullptr);
+        QAccessibleActionInterface* actions = found->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(name)) << name.toStdString();
+        actions->doAction(name);
+        QCoreApplication::processEvents();
+    }
+
+    // The chain of objects an assistive tool gets asking each one in turn
+    // for its child at the global point, from the palette's panel down.
+    static std::vector<QAccessibleInterface*> AtPoint(QPoint global) {
+        std::vector<QAccessibleInterface*> chain;
+        QAccessibleInterface* at = Interface(PalletteForm->CtlPanel);
+        while (at && (at = at->childAt(global.x(), global.y())))
+            chain.push_back(at);
+        return chain;
     }
 
     ErrorRecorder FErrors;
@@ -179,8 +206,9 @@ TEST_F(AccessibilityTest, PlacedElementsAreGraphicsOnTheSurfaceNamedAfterThemsel
         const char* name;
         const char* type;
         bool focused;
-    } placed[] = {
-        {add1, "Add1", "Add", false}, {add2, "Add2", "Add", false}, {sub1, "Sub1", "Sub", true}};
+    } placed[] = {{add1, "Add1", "Add element", false},
+                  {add2, "Add2", "Add element", false},
+                  {sub1, "Sub1", "Sub element", true}};
     for (const auto& p : placed) {
         SCOPED_TRACE(p.name);
         QAccessibleInterface* element = Interface(p.element);
@@ -238,6 +266,181 @@ TEST_F(AccessibilityTest, InspectorGridReadsTheFocusedElementCellByCell) {
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_NE(grid->InplaceEditor(), nullptr);
     EXPECT_EQ(Text(grid->InplaceEditor()), "name");
+}
+
+TEST_F(AccessibilityTest, CoveredPrototypesAreNotShowingAndAPointFindsTheControlOnTop) {
+    // The prototypes lie under the page control shown, at the same place.
+    for (QWidget* proto : std::initializer_list<QWidget*>{PalletteForm->PageControlProto,
+                                                          PalletteForm->TabSheetProto,
+                                                          PalletteForm->SpeedButtonProto}) {
+        SCOPED_TRACE(proto->objectName().toStdString());
+        ASSERT_TRUE(proto->isVisible());
+        EXPECT_TRUE(State(proto).offscreen);
+    }
+    TPageControl* function = PalletteForm->PageControlSelector->itemData(0).value<TPageControl*>();
+    ASSERT_NE(function, nullptr);
+    EXPECT_FALSE(State(function).offscreen);
+    EXPECT_FALSE(State(PalletteForm->BtnArrow).offscreen);
+
+    // The "Complex" sheet is in front, with Mul at its left: where the
+    // placeholder button of the prototype lies too.
+    RvBtnElement* mul = PaletteButton("Mul");
+    ASSERT_TRUE(mul && mul->isVisible());
+    std::vector<QAccessibleInterface*> chain = AtPoint(mul->mapToGlobal(mul->rect().center()));
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.front()->object(), function);
+    EXPECT_EQ(chain.back()->object(), mul);
+
+    QTabBar* tabs = function->tabBar();
+    chain = AtPoint(tabs->mapToGlobal(tabs->tabRect(0).center()));
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.back()->role(), QAccessible::PageTab);
+    EXPECT_EQ(chain.back()->text(QAccessible::Name).toStdString(), "Simple");
+
+    // Another page in front: its controls answer, the hidden ones do not.
+    PalletteForm->PageControlSelector->setCurrentIndex(1);
+    PalletteForm->PageControlSelectorChange();
+    RvBtnElement* pipe = PaletteButton("Pipe");
+    ASSERT_TRUE(pipe && pipe->isVisible());
+    chain = AtPoint(pipe->mapToGlobal(pipe->rect().center()));
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.back()->object(), pipe);
+}
+
+TEST_F(AccessibilityTest, PageTabListsHoldTheirTabsOnly) {
+    TPageControl* function = PalletteForm->PageControlSelector->itemData(0).value<TPageControl*>();
+    ASSERT_NE(function, nullptr);
+    QAccessibleInterface* list = Interface(function->tabBar());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    // Not the tab bar's two scroll buttons: the second tab is "2 of 2".
+    ASSERT_EQ(list->childCount(), 2);
+    const char* names[] = {"Simple", "Complex"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        QAccessibleInterface* tab = list->child(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name).toStdString(), names[i]);
+        EXPECT_EQ(list->indexOfChild(tab), i);
+        EXPECT_EQ(tab->parent(), list);
+        EXPECT_EQ(tab->state().selected, i == 1);
+    }
+
+    // Pressing a tab shows its sheet, as a click on it does.
+    QAccessibleActionInterface* press = list->child(0)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(function->ActivePage()->Caption().toStdString(), "Simple");
+    EXPECT_TRUE(list->child(0)->state().selected);
+    EXPECT_TRUE(PaletteButton("Add")->isVisible());
+}
+
+TEST_F(AccessibilityTest, PlaceElementPlacesTheChosenTypeWhereNothingStands) {
+    QWidget* surface = DesignForm->Surface();
+    // With the arrow chosen nothing is placed.
+    Act(surface, "Place element");
+    EXPECT_TRUE(surface->findChildren<RvComponent*>().isEmpty());
+
+    ChooseOnPalette("Add");
+    RvComponent* before = PlaceOnDesign("Add", {10, 10});
+    ASSERT_NE(before, nullptr);
+    std::vector<RvComponent*> placed{before};
+    for (int i = 0; i < 4; ++i) {
+        Act(surface, "Place element");
+        auto* now = qobject_cast<RvComponent*>(QApplication::focusWidget());
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(now, placed.back());
+        placed.push_back(now);
+    }
+    // Named and sized like any other, selected, within the part shown, and
+    // never on another one.
+    const QRect shown(-surface->pos(), surface->parentWidget()->size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(placed[i]->objectName().toStdString(), "Add" + std::to_string(i + 1));
+        EXPECT_EQ(placed[i]->size(), QSize(50, 50));
+        EXPECT_TRUE(shown.contains(placed[i]->geometry()));
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry())) << j;
+    }
+    EXPECT_EQ(placed[1]->pos(), QPoint(70, 10));
+    EXPECT_EQ(InspectorForm->ComboBoxItemSelection->currentText().toStdString(), "Add5");
+    EXPECT_TRUE(FErrors.Texts().empty());
+}
+
+TEST_F(AccessibilityTest, PlaceElementReportsTheHundredAndFirstOfAType) {
+    ChooseOnPalette("Sub");
+    QWidget* surface = DesignForm->Surface();
+    for (int i = 0; i < 100; ++i)
+        Act(surface, "Place element");
+    ASSERT_EQ(surface->findChildren<RvComponent*>().size(), 100);
+    EXPECT_TRUE(FErrors.Texts().empty());
+    Act(surface, "Place element");
+    EXPECT_EQ(surface->findChildren<RvComponent*>().size(), 100);
+    ASSERT_EQ(FErrors.Texts().size(), 1u);
+    EXPECT_EQ(FErrors.Texts()[0].toStdString(), "A component named Sub100 already exists.");
+}
+
+TEST_F(AccessibilityTest, PlacedElementsAreSelectedAndShowTheirCommandsByTheirActions) {
+    RvComponent* add1 = PlaceOnDesign("Add", {10, 10});
+    RvComponent* add2 = PlaceOnDesign("Add", {100, 10});
+    ASSERT_TRUE(add1 && add2);
+
+    Act(add1, "Select");
+    EXPECT_EQ(QApplication::focusWidget(), add1);
+    EXPECT_EQ(InspectorForm->ComboBoxItemSelection->currentText().toStdString(), "Add1");
+    EXPECT_EQ(DragComponent, nullptr);
+
+    Act(add2, "Show commands");
+    EXPECT_EQ(QApplication::focusWidget(), add2);
+    QMenu* menu = add2->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    std::vector<std::string> entries;
+    for (QAction* entry : menu->actions())
+        entries.push_back(entry->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Execute", "Edit", "Translate", "Randomize"}));
+    // Read and chosen with the keys: the menu has them.
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text().toStdString(), "Execute");
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction()->text().toStdString(), "Edit");
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), add2);
+    EXPECT_TRUE(FErrors.Texts().empty());
+}
+
+TEST_F(AccessibilityTest, PropertiesColumnsAreNamedForAssistiveToolsWithoutAHeaderDrawn) {
+    const struct {
+        TStringGrid* grid;
+        const char* first;
+        const char* second;
+    } grids[] = {{InspectorForm->StringGridProperties, "Property", "Value"},
+                 {InspectorForm->StringGridInput, "1", "2"}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.first);
+        EXPECT_TRUE(g.grid->horizontalHeader()->isHidden());
+        QAccessibleInterface* found = Interface(g.grid);
+        ASSERT_NE(found, nullptr);
+        QAccessibleTableInterface* table = found->tableInterface();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columnDescription(0).toStdString(), g.first);
+        EXPECT_EQ(table->columnDescription(1).toStdString(), g.second);
+        QAccessibleInterface* cell = table->cellAt(0, 1);
+        ASSERT_TRUE(cell && cell->tableCellInterface());
+        const QList<QAccessibleInterface*> headers =
+            cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers[0]->text(QAccessible::Name).toStdString(), g.second);
+        // Made for the caller, who hands them to Qt's registry to free.
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::registerAccessibleInterface(header));
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "toolkit/ScrollSurface.h"
 
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -58,3 +60,56 @@ TEST(ScrollSurfaceTest, ExtentFollowsEveryChangeOfAnyChild) {
 }
 
 } // namespace
+
+// A free spot keeps FreeGap pixels from every shown child and from the edges
+// of the part the viewport shows; without room it is that part's corner.
+TEST(ScrollSurfaceTest, FreeSpotKeepsClearOfChildrenInTheVisiblePart) {
+    const int g = TScrollSurface::FreeGap;
+    const struct {
+        const char* what;
+        std::vector<QRect> children; // a null rect stands for a hidden child
+        QSize size;
+        QPoint scrolledTo;
+        QPoint expected;
+    } cases[] = {
+        {"empty surface", {}, {50, 50}, {0, 0}, {g, g}},
+        {"next to the first", {{g, g, 50, 50}}, {50, 50}, {0, 0}, {g + 50 + g, g}},
+        {"a hidden child takes no room", {{}}, {50, 50}, {0, 0}, {g, g}},
+        {"next row when the first is full",
+         {{g, g, 50, 50}, {70, g, 50, 50}, {130, g, 50, 50}},
+         {50, 50},
+         {0, 0},
+         {g, g + 50 + g}},
+        {"into a gap that fits", {{0, 0, 200, 20}, {0, 100, 200, 20}}, {50, 50}, {0, 0}, {g, 30}},
+        {"no room: the corner", {{0, 0, 200, 150}}, {50, 50}, {0, 0}, {g, g}},
+        {"too big for the view: the corner", {}, {300, 50}, {0, 0}, {g, g}},
+        {"the part scrolled to",
+         {{0, 0, 200, 150}, {300, 400, 10, 10}},
+         {50, 50},
+         {100, 250},
+         {100 + g, 250 + g}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TScrollSurface scroller;
+        scroller.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller.resize(200, 150);
+        scroller.show();
+        for (const QRect& r : c.children) {
+            auto* child = new QWidget(scroller.Surface());
+            if (r.isNull()) {
+                child->setGeometry(g, g, 50, 50);
+                child->hide();
+            } else {
+                child->setGeometry(r);
+                child->show();
+            }
+        }
+        QCoreApplication::processEvents();
+        scroller.horizontalScrollBar()->setValue(c.scrolledTo.x());
+        scroller.verticalScrollBar()->setValue(c.scrolledTo.y());
+        ASSERT_EQ(-scroller.Surface()->pos(), c.scrolledTo);
+        EXPECT_EQ(scroller.FreeSpot(c.size), c.expected);
+    }
+}
