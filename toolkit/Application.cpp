@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -67,7 +68,32 @@ QString TApplication::TitleFromExecutable(const QString& path) {
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
+namespace {
+
+// The class library knows three mouse buttons; Qt also delivers Back, Forward
+// and every further button as presses and releases, which its widgets and ours
+// would take for clicks. Those never reach a widget.
+bool IsOtherButtonEvent(const QObject* receiver, const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    if (!receiver->isWidgetType())
+        return false;
+    const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+    return button != Qt::NoButton && button != Qt::LeftButton && button != Qt::RightButton &&
+           button != Qt::MiddleButton;
+}
+
+} // namespace
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (IsOtherButtonEvent(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

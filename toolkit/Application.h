@@ -32,6 +32,8 @@ public:
     void SetTitle(const QString& title) { FTitle = title; }
 
     // Backstop for exceptions escaping an event handler that no guard caught.
+    // Presses and releases of mouse buttons other than left, right and middle
+    // are dropped here, before any widget sees them.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The default error report: message + "." in a critical box titled with
