@@ -180,21 +180,53 @@ void TApplication::ActiveControlChanged() {
         Guarded(FFocusHandler);
 }
 
-void TApplication::MainFormMinimized() {
-    FMinimizedWithMain.clear();
+void TApplication::FormActivated(TForm* form) {
+    FActiveForm = form;
+}
+
+void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState) {
+    const bool wasMinimized = oldState.testFlag(Qt::WindowMinimized);
+    const bool minimized = form->isMinimized();
+    if (wasMinimized == minimized)
+        return;
+    if (minimized && form == FMainForm && !FGroupMinimized)
+        MinimizeGroup(oldState);
+    else if (!minimized && FGroupMinimized)
+        RestoreGroup(form);
+}
+
+void TApplication::MinimizeGroup(Qt::WindowStates mainState) {
+    FGroupMinimized = true;
+    FActiveBeforeMinimize = FActiveForm;
+    FGroup.clear();
+    FGroup.push_back({FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive)});
     for (TForm* form : FForms) {
         if (form == FMainForm || !form->isVisible() || form->isMinimized())
             continue;
-        FMinimizedWithMain.emplace_back(form);
-        form->showMinimized();
+        const Qt::WindowStates state = form->windowState() & ~Qt::WindowActive;
+        FGroup.push_back({form, state});
+        // Minimised with its other states kept, as the window system does.
+        form->setWindowState(state | Qt::WindowMinimized);
     }
 }
 
-void TApplication::MainFormRestored() {
-    for (const QPointer<TForm>& form : FMinimizedWithMain)
-        if (form)
-            form->showNormal();
-    FMinimizedWithMain.clear();
+void TApplication::RestoreGroup(TForm* restored) {
+    // Cleared first: each form restored below reports its change again.
+    FGroupMinimized = false;
+    const std::vector<TGroupMember> group = std::move(FGroup);
+    FGroup.clear();
+    for (const TGroupMember& member : group) {
+        TForm* form = member.form;
+        if (!form || form == restored || !form->isVisible() || !form->isMinimized())
+            continue;
+        form->setWindowState(member.state);
+    }
+    TForm* active = FActiveBeforeMinimize;
+    FActiveBeforeMinimize = nullptr;
+    if (active && active->isVisible() && !active->isMinimized()) {
+        active->raise();
+        active->activateWindow();
+    }
 }
 
 void SetFocusTo(QWidget* control) {

@@ -63,10 +63,14 @@ public:
     void ForgetReceiver(QObject* receiver);
     static QWidget* ActiveControl() { return QApplication::focusWidget(); }
 
-    // Minimising the main form takes the other visible forms with it, and
-    // restoring it brings them back.
-    void MainFormMinimized();
-    void MainFormRestored();
+    // The forms minimise and come back as one group, as the application did
+    // with its one task-bar entry: minimising the main form minimises every
+    // other shown form; restoring any form of the minimised group (Qt gives
+    // each its own task-bar entry) brings all of them back, each in the state
+    // it had (a maximised one maximised), and activates the form that was
+    // active before. Hidden forms stay hidden. Each form reports here.
+    void FormStateChanged(TForm* form, Qt::WindowStates oldState);
+    void FormActivated(TForm* form);
 
 private:
     void AddForm(TForm* form, std::function<void()> clearReference);
@@ -80,7 +84,17 @@ private:
     TForm* FMainForm = nullptr;
     QObject* FFocusReceiver = nullptr;
     std::function<void()> FFocusHandler;
-    std::vector<QPointer<TForm>> FMinimizedWithMain;
+    // The minimised group: each form with the state it comes back in.
+    struct TGroupMember {
+        QPointer<TForm> form;
+        Qt::WindowStates state;
+    };
+    void MinimizeGroup(Qt::WindowStates mainState);
+    void RestoreGroup(TForm* restored);
+    bool FGroupMinimized = false;
+    std::vector<TGroupMember> FGroup;
+    QPointer<TForm> FActiveForm;
+    QPointer<TForm> FActiveBeforeMinimize;
 };
 
 // The one application object (null outside a run).

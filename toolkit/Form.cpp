@@ -219,13 +219,13 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !Application ||
-        Application->MainForm() != this)
+    if (!Application || !isWindow())
         return;
-    if (isMinimized())
-        Application->MainFormMinimized();
-    else
-        Application->MainFormRestored();
+    if (event->type() == QEvent::WindowStateChange)
+        Application->FormStateChanged(this,
+                                      static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Application->FormActivated(this);
 }
 
 void TForm::mousePressEvent(QMouseEvent* event) {

@@ -13,9 +13,11 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,5 +172,65 @@ TEST_F(StartupTest, MinimisingTheControlWindowTakesTheOthersAlongAndBack) {
     EXPECT_FALSE(DesignForm->isMinimized());
     EXPECT_FALSE(InspectorForm->isVisible());
 }
+
+// The windows minimise and come back as one group, whichever of them the user
+// restores (each has its own task-bar entry): each in the state it had, the
+// hidden inspector still hidden, the window active before active again. The
+// window system activates the window the user restores; so does the test.
+// Between the user's steps the window system reports what it has done.
+class GroupRestoreTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GroupRestoreTest, RestoringAnyWindowBringsTheGroupBack) {
+    StartUp(*Application);
+    const std::map<std::string, TForm*> windows = {
+        {"ControlForm", ControlForm}, {"PalletteForm", PalletteForm}, {"DesignForm", DesignForm}};
+    TForm* restored = windows.at(GetParam());
+    InspectorForm->close();
+    DesignForm->showMaximized();
+    PalletteForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(PalletteForm));
+
+    ControlForm->showMinimized();
+    QTest::qWait(50);
+    for (const auto& [name, form] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isMinimized());
+    }
+    EXPECT_TRUE(DesignForm->isMaximized()) << "minimised, it keeps being maximised";
+    EXPECT_FALSE(InspectorForm->isVisible());
+
+    restored->activateWindow();
+    QApplication::setActiveWindow(restored);
+    restored->showNormal();
+    QTest::qWait(100);
+    for (const auto& [name, form] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isMinimized());
+    }
+    if (restored != DesignForm) {
+        EXPECT_TRUE(DesignForm->isMaximized()) << "it comes back maximised";
+    }
+    EXPECT_FALSE(PalletteForm->isMaximized());
+    EXPECT_FALSE(InspectorForm->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), PalletteForm);
+    EXPECT_TRUE(PalletteForm->windowHandle()->isActive());
+
+    // The group is whole again: a window minimised on its own now goes alone.
+    DesignForm->showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(ControlForm->isMinimized());
+    EXPECT_FALSE(PalletteForm->isMinimized());
+    DesignForm->showNormal();
+    QTest::qWait(50);
+    EXPECT_FALSE(ControlForm->isMinimized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, GroupRestoreTest,
+                         ::testing::Values("ControlForm", "PalletteForm", "DesignForm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
