@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -184,27 +185,51 @@ void TApplication::FormActivated(TForm* form) {
     FActiveForm = form;
 }
 
-void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState) {
+void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem) {
     const bool wasMinimized = oldState.testFlag(Qt::WindowMinimized);
     const bool minimized = form->isMinimized();
     if (wasMinimized == minimized)
         return;
-    if (minimized && form == FMainForm && !FGroupMinimized)
+    if (minimized && form == FMainForm && !FGroupMinimized) {
         MinimizeGroup(oldState);
-    else if (!minimized && FGroupMinimized)
+    } else if (!minimized && FGroupMinimized) {
+        // On its way to being minimised a window may pass through other
+        // states that the window system reports (a maximised one is briefly
+        // shown as normal); only a window it has taken off the screen can
+        // have been restored by the user.
+        if (byWindowSystem)
+            for (const TGroupMember& member : FGroup)
+                if (member.form == form && !member.hidden)
+                    return;
         RestoreGroup(form);
+    }
+}
+
+void TApplication::AddGroupMember(TForm* form, Qt::WindowStates state) {
+    QWindow* window = form->windowHandle();
+    FGroup.push_back({form, state, window, !window || !window->isExposed()});
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose)
+        for (TGroupMember& member : FGroup)
+            if (member.window == watched && !member.window->isExposed())
+                member.hidden = true;
+    return QApplication::eventFilter(watched, event);
 }
 
 void TApplication::MinimizeGroup(Qt::WindowStates mainState) {
     FGroupMinimized = true;
     FActiveBeforeMinimize = FActiveForm;
     FGroup.clear();
-    FGroup.push_back({FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive)});
+    AddGroupMember(FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive));
     for (TForm* form : FForms) {
         if (form == FMainForm || !form->isVisible() || form->isMinimized())
             continue;
         const Qt::WindowStates state = form->windowState() & ~Qt::WindowActive;
-        FGroup.push_back({form, state});
+        AddGroupMember(form, state);
         // Minimised with its other states kept, as the window system does.
         form->setWindowState(state | Qt::WindowMinimized);
     }
@@ -216,6 +241,8 @@ void TApplication::RestoreGroup(TForm* restored) {
     const std::vector<TGroupMember> group = std::move(FGroup);
     FGroup.clear();
     for (const TGroupMember& member : group) {
+        if (member.window)
+            member.window->removeEventFilter(this);
         TForm* form = member.form;
         if (!form || form == restored || !form->isVisible() || !form->isMinimized())
             continue;

@@ -12,6 +12,7 @@
 
 class TForm;
 class QPalette;
+class QWindow;
 
 // The classic desktop colours every window of the editor uses.
 QPalette ClassicPalette();
@@ -69,7 +70,7 @@ public:
     // each its own task-bar entry) brings all of them back, each in the state
     // it had (a maximised one maximised), and activates the form that was
     // active before. Hidden forms stay hidden. Each form reports here.
-    void FormStateChanged(TForm* form, Qt::WindowStates oldState);
+    void FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem);
     void FormActivated(TForm* form);
 
 private:
@@ -85,10 +86,15 @@ private:
     QObject* FFocusReceiver = nullptr;
     std::function<void()> FFocusHandler;
     // The minimised group: each form with the state it comes back in.
+    // hidden: the window system has taken the window off the screen since.
     struct TGroupMember {
         QPointer<TForm> form;
         Qt::WindowStates state;
+        QPointer<QWindow> window;
+        bool hidden;
     };
+    void AddGroupMember(TForm* form, Qt::WindowStates state);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void MinimizeGroup(Qt::WindowStates mainState);
     void RestoreGroup(TForm* restored);
     bool FGroupMinimized = false;

@@ -222,8 +222,8 @@ void TForm::changeEvent(QEvent* event) {
     if (!Application || !isWindow())
         return;
     if (event->type() == QEvent::WindowStateChange)
-        Application->FormStateChanged(this,
-                                      static_cast<QWindowStateChangeEvent*>(event)->oldState());
+        Application->FormStateChanged(
+            this, static_cast<QWindowStateChangeEvent*>(event)->oldState(), event->spontaneous());
     else if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Application->FormActivated(this);
 }
