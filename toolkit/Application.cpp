@@ -191,12 +191,12 @@ void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState, bool
     if (wasMinimized == minimized)
         return;
     if (minimized && form == FMainForm && !FGroupMinimized) {
-        MinimizeGroup(oldState);
+        MinimizeGroup(oldState, byWindowSystem);
     } else if (!minimized && FGroupMinimized) {
         // On its way to being minimised a window may pass through other
         // states that the window system reports (a maximised one is briefly
-        // shown as normal); only a window it has taken off the screen can
-        // have been restored by the user.
+        // shown as normal); only a window it has minimised or taken off the
+        // screen can have been restored by the user.
         if (byWindowSystem)
             for (const TGroupMember& member : FGroup)
                 if (member.form == form && !member.hidden)
@@ -205,31 +205,35 @@ void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState, bool
     }
 }
 
-void TApplication::AddGroupMember(TForm* form, Qt::WindowStates state) {
+void TApplication::AddGroupMember(TForm* form, Qt::WindowStates state, bool hidden) {
     QWindow* window = form->windowHandle();
-    FGroup.push_back({form, state, window, !window || !window->isExposed()});
+    FGroup.push_back({form, state, window, hidden || !window || !window->isExposed()});
     if (window)
         window->installEventFilter(this);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose)
+    const bool minimizedBySystem =
+        event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        static_cast<QWindow*>(watched)->windowStates().testFlag(Qt::WindowMinimized);
+    if (event->type() == QEvent::Expose || minimizedBySystem)
         for (TGroupMember& member : FGroup)
-            if (member.window == watched && !member.window->isExposed())
+            if (member.window == watched && (minimizedBySystem || !member.window->isExposed()))
                 member.hidden = true;
     return QApplication::eventFilter(watched, event);
 }
 
-void TApplication::MinimizeGroup(Qt::WindowStates mainState) {
+void TApplication::MinimizeGroup(Qt::WindowStates mainState, bool byWindowSystem) {
     FGroupMinimized = true;
     FActiveBeforeMinimize = FActiveForm;
     FGroup.clear();
-    AddGroupMember(FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive));
+    AddGroupMember(FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive),
+                   byWindowSystem);
     for (TForm* form : FForms) {
         if (form == FMainForm || !form->isVisible() || form->isMinimized())
             continue;
         const Qt::WindowStates state = form->windowState() & ~Qt::WindowActive;
-        AddGroupMember(form, state);
+        AddGroupMember(form, state, false);
         // Minimised with its other states kept, as the window system does.
         form->setWindowState(state | Qt::WindowMinimized);
     }

@@ -86,16 +86,17 @@ private:
     QObject* FFocusReceiver = nullptr;
     std::function<void()> FFocusHandler;
     // The minimised group: each form with the state it comes back in.
-    // hidden: the window system has taken the window off the screen since.
+    // hidden: the window system has minimised the window or taken it off the
+    // screen since.
     struct TGroupMember {
         QPointer<TForm> form;
         Qt::WindowStates state;
         QPointer<QWindow> window;
         bool hidden;
     };
-    void AddGroupMember(TForm* form, Qt::WindowStates state);
+    void AddGroupMember(TForm* form, Qt::WindowStates state, bool hidden);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void MinimizeGroup(Qt::WindowStates mainState);
+    void MinimizeGroup(Qt::WindowStates mainState, bool byWindowSystem);
     void RestoreGroup(TForm* restored);
     bool FGroupMinimized = false;
     std::vector<TGroupMember> FGroup;
