@@ -140,6 +140,20 @@ TEST_F(StartupTest, ClosingTheControlWindowEndsTheRunWithZeroAndDestroysLastCrea
     EXPECT_EQ(InspectorForm, nullptr);
 }
 
+// The control window's components are the controls of its stored layout, in
+// layout order, and nothing Qt adds below them.
+TEST_F(StartupTest, TheControlWindowsComponentsAreItsLayoutsControls) {
+    StartUp(*Application);
+    std::vector<std::string> names;
+    for (QObject* component : ControlForm->Components())
+        names.push_back(component->objectName().toStdString());
+    std::vector<std::string> layout = {"CtlPanel"};
+    for (int i = 1; i <= 12; ++i)
+        layout.push_back("SpdBtn" + std::to_string(i));
+    EXPECT_EQ(names, layout);
+    EXPECT_EQ(ControlForm->FindComponent("spdbtn12"), ControlForm->findChild<QObject*>("SpdBtn12"));
+}
+
 // A window whose construction fails, as one whose stored layout cannot be read.
 class BrokenForm : public TForm {
 public:
