@@ -1,10 +1,12 @@
 #include "SameText.h"
 
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <optional>
-#include <vector>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 
 namespace {
 
@@ -12,98 +14,138 @@ constexpr char32_t AsciiLower(char32_t c) {
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
-// Strict UTF-8 decoding: overlong forms, surrogates and values above U+10FFFF
-// are rejected, so that a malformed name never compares equal by accident.
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
+bool IsUtf8(locale_t locale) {
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    return codeset != nullptr &&
+           (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+}
+
+// The case rules names are folded by: those of the locale the environment
+// names for LC_CTYPE, looked up the way setlocale(LC_CTYPE, "") would, but
+// into a locale object of our own so that the host's locale stays as it is.
+// Names are UTF-8, so a locale of another character set (the C locale among
+// them) has no rules for them; C.UTF-8 stands in then. Null only where even
+// C.UTF-8 is missing: letters beyond ASCII are not folded at all.
+locale_t CaseRules() {
+    static const locale_t rules = [] {
+        locale_t found = newlocale(LC_CTYPE_MASK, "", locale_t{});
+        if (found != locale_t{} && !IsUtf8(found)) {
+            freelocale(found);
+            found = locale_t{};
         }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out.push_back(cp);
-        i += length;
-    }
-    return out;
+        if (found == locale_t{})
+            found = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+        return found;
+    }();
+    return rules;
 }
 
 // ASCII is folded by hand: a locale such as Turkish would otherwise turn "I"
 // into a dotless i and break plain ASCII names.
-char32_t FoldLocale(char32_t c) {
-    if (c < 0x80) {
+char32_t FoldLocale(char32_t c, locale_t rules) {
+    if (c < 0x80)
         return AsciiLower(c);
-    }
-    // wchar_t may be 16 bits wide (Windows); leave what does not fit unfolded.
-    if (c > static_cast<char32_t>(WCHAR_MAX)) {
+    // wchar_t may be 16 bits wide elsewhere; leave what does not fit unfolded.
+    if (rules == locale_t{} || c > static_cast<char32_t>(WCHAR_MAX))
         return c;
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), rules));
+}
+
+// Decodes the code point at text[at], strictly: overlong forms, surrogates and
+// values above U+10FFFF are rejected, so that a malformed name never compares
+// equal by accident. Advances at past it; false for a malformed sequence.
+bool NextCodePoint(std::string_view text, std::size_t& at, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        cp = lead;
+        ++at;
+        return true;
     }
-    return static_cast<char32_t>(std::towlower(static_cast<std::wint_t>(c)));
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return false;
+    }
+    if (text.size() - at < length)
+        return false;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto cont = static_cast<unsigned char>(text[at + k]);
+        if ((cont & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    at += length;
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    char32_t cp = 0;
+    while (at < text.size())
+        if (!NextCodePoint(text, at, cp))
+            return false;
+    return true;
 }
 
 } // namespace
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    if (a.size() != b.size())
         return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(static_cast<unsigned char>(a[i])) !=
-            AsciiLower(static_cast<unsigned char>(b[i]))) {
+            AsciiLower(static_cast<unsigned char>(b[i])))
             return false;
-        }
-    }
     return true;
 }
 
 bool SameTextLocale(std::string_view a, std::string_view b) {
-    const auto da = DecodeUtf8(a);
-    const auto db = DecodeUtf8(b);
-    if (!da || !db) {
-        return SameTextAscii(a, b);
-    }
-    // Compared by code point, not by byte: folding may change the encoded length.
-    if (da->size() != db->size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < da->size(); ++i) {
-        if (FoldLocale((*da)[i]) != FoldLocale((*db)[i])) {
+    // The common case, names of ASCII characters, needs neither decoding nor
+    // the locale.
+    std::size_t start = 0;
+    while (start < a.size() && start < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[start]);
+        const auto cb = static_cast<unsigned char>(b[start]);
+        if (ca >= 0x80 || cb >= 0x80)
+            break;
+        if (AsciiLower(ca) != AsciiLower(cb))
             return false;
-        }
+        ++start;
     }
-    return true;
+    if (start == a.size() || start == b.size())
+        return a.size() == b.size();
+    // The rest starts on a character boundary of both. One malformed sequence
+    // anywhere leaves letters beyond ASCII unfolded altogether.
+    const std::string_view restA = a.substr(start);
+    const std::string_view restB = b.substr(start);
+    if (!IsValidUtf8(restA) || !IsValidUtf8(restB))
+        return SameTextAscii(restA, restB);
+    // Folding maps one code point to one, possibly of another encoded length,
+    // so the texts are compared code point by code point.
+    const locale_t rules = CaseRules();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < restA.size() && j < restB.size()) {
+        char32_t ca = 0;
+        char32_t cb = 0;
+        NextCodePoint(restA, i, ca);
+        NextCodePoint(restB, j, cb);
+        if (FoldLocale(ca, rules) != FoldLocale(cb, rules))
+            return false;
+    }
+    return i == restA.size() && j == restB.size();
 }

@@ -5,8 +5,10 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -67,7 +69,32 @@ QString TApplication::TitleFromExecutable(const QString& path) {
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
+namespace {
+
+// The class library knows three mouse buttons; Qt also delivers Back, Forward
+// and every further button as presses and releases, which its widgets and ours
+// would take for clicks. Those never reach a widget.
+bool IsOtherButtonEvent(const QObject* receiver, const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    if (!receiver->isWidgetType())
+        return false;
+    const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+    return button != Qt::NoButton && button != Qt::LeftButton && button != Qt::RightButton &&
+           button != Qt::MiddleButton;
+}
+
+} // namespace
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (IsOtherButtonEvent(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -154,21 +181,83 @@ void TApplication::ActiveControlChanged() {
         Guarded(FFocusHandler);
 }
 
-void TApplication::MainFormMinimized() {
-    FMinimizedWithMain.clear();
-    for (TForm* form : FForms) {
-        if (form == FMainForm || !form->isVisible() || form->isMinimized())
-            continue;
-        FMinimizedWithMain.emplace_back(form);
-        form->showMinimized();
+void TApplication::FormActivated(TForm* form) {
+    FActiveForm = form;
+}
+
+void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem) {
+    const bool wasMinimized = oldState.testFlag(Qt::WindowMinimized);
+    const bool minimized = form->isMinimized();
+    if (wasMinimized == minimized)
+        return;
+    if (minimized && form == FMainForm && !FGroupMinimized) {
+        MinimizeGroup(oldState, byWindowSystem);
+    } else if (!minimized && FGroupMinimized) {
+        // On its way to being minimised a window may pass through other
+        // states that the window system reports (a maximised one is briefly
+        // shown as normal); only a window it has minimised or taken off the
+        // screen can have been restored by the user.
+        if (byWindowSystem)
+            for (const TGroupMember& member : FGroup)
+                if (member.form == form && !member.hidden)
+                    return;
+        RestoreGroup(form);
     }
 }
 
-void TApplication::MainFormRestored() {
-    for (const QPointer<TForm>& form : FMinimizedWithMain)
-        if (form)
-            form->showNormal();
-    FMinimizedWithMain.clear();
+void TApplication::AddGroupMember(TForm* form, Qt::WindowStates state, bool hidden) {
+    QWindow* window = form->windowHandle();
+    FGroup.push_back({form, state, window, hidden || !window || !window->isExposed()});
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    const bool minimizedBySystem =
+        event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        static_cast<QWindow*>(watched)->windowStates().testFlag(Qt::WindowMinimized);
+    if (event->type() == QEvent::Expose || minimizedBySystem)
+        for (TGroupMember& member : FGroup)
+            if (member.window == watched && (minimizedBySystem || !member.window->isExposed()))
+                member.hidden = true;
+    return QApplication::eventFilter(watched, event);
+}
+
+void TApplication::MinimizeGroup(Qt::WindowStates mainState, bool byWindowSystem) {
+    FGroupMinimized = true;
+    FActiveBeforeMinimize = FActiveForm;
+    FGroup.clear();
+    AddGroupMember(FMainForm, mainState & ~(Qt::WindowMinimized | Qt::WindowActive),
+                   byWindowSystem);
+    for (TForm* form : FForms) {
+        if (form == FMainForm || !form->isVisible() || form->isMinimized())
+            continue;
+        const Qt::WindowStates state = form->windowState() & ~Qt::WindowActive;
+        AddGroupMember(form, state, false);
+        // Minimised with its other states kept, as the window system does.
+        form->setWindowState(state | Qt::WindowMinimized);
+    }
+}
+
+void TApplication::RestoreGroup(TForm* restored) {
+    // Cleared first: each form restored below reports its change again.
+    FGroupMinimized = false;
+    const std::vector<TGroupMember> group = std::move(FGroup);
+    FGroup.clear();
+    for (const TGroupMember& member : group) {
+        if (member.window)
+            member.window->removeEventFilter(this);
+        TForm* form = member.form;
+        if (!form || form == restored || !form->isVisible() || !form->isMinimized())
+            continue;
+        form->setWindowState(member.state);
+    }
+    TForm* active = FActiveBeforeMinimize;
+    FActiveBeforeMinimize = nullptr;
+    if (active && active->isVisible() && !active->isMinimized()) {
+        active->raise();
+        active->activateWindow();
+    }
 }
 
 void SetFocusTo(QWidget* control) {

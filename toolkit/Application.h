@@ -12,6 +12,7 @@
 
 class TForm;
 class QPalette;
+class QWindow;
 
 // The classic desktop colours every window of the editor uses.
 QPalette ClassicPalette();
@@ -32,6 +33,8 @@ public:
     void SetTitle(const QString& title) { FTitle = title; }
 
     // Backstop for exceptions escaping an event handler that no guard caught.
+    // Presses and releases of mouse buttons other than left, right and middle
+    // are dropped here, before any widget sees them.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The default error report: message + "." in a critical box titled with
@@ -61,10 +64,14 @@ public:
     void ForgetReceiver(QObject* receiver);
     static QWidget* ActiveControl() { return QApplication::focusWidget(); }
 
-    // Minimising the main form takes the other visible forms with it, and
-    // restoring it brings them back.
-    void MainFormMinimized();
-    void MainFormRestored();
+    // The forms minimise and come back as one group, as the application did
+    // with its one task-bar entry: minimising the main form minimises every
+    // other shown form; restoring any form of the minimised group (Qt gives
+    // each its own task-bar entry) brings all of them back, each in the state
+    // it had (a maximised one maximised), and activates the form that was
+    // active before. Hidden forms stay hidden. Each form reports here.
+    void FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem);
+    void FormActivated(TForm* form);
 
 private:
     void AddForm(TForm* form, std::function<void()> clearReference);
@@ -78,7 +85,23 @@ private:
     TForm* FMainForm = nullptr;
     QObject* FFocusReceiver = nullptr;
     std::function<void()> FFocusHandler;
-    std::vector<QPointer<TForm>> FMinimizedWithMain;
+    // The minimised group: each form with the state it comes back in.
+    // hidden: the window system has minimised the window or taken it off the
+    // screen since.
+    struct TGroupMember {
+        QPointer<TForm> form;
+        Qt::WindowStates state;
+        QPointer<QWindow> window;
+        bool hidden;
+    };
+    void AddGroupMember(TForm* form, Qt::WindowStates state, bool hidden);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void MinimizeGroup(Qt::WindowStates mainState, bool byWindowSystem);
+    void RestoreGroup(TForm* restored);
+    bool FGroupMinimized = false;
+    std::vector<TGroupMember> FGroup;
+    QPointer<TForm> FActiveForm;
+    QPointer<TForm> FActiveBeforeMinimize;
 };
 
 // The one application object (null outside a run).

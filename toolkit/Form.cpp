@@ -5,7 +5,9 @@
 #include "toolkit/Errors.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QMouseEvent>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -42,6 +44,33 @@ bool IsValidIdent(const QString& name) {
 }
 
 namespace {
+
+// The names of the controls in the window's stored layout, in layout order:
+// every widget and action of the layout file ":/layouts/<form name>.ui",
+// the window itself aside. None when there is no such file.
+QStringList StoredControlNames(const QString& formName) {
+    QStringList names;
+    if (formName.isEmpty())
+        return names;
+    QFile layout(QStringLiteral(":/layouts/%1.ui").arg(formName));
+    if (!layout.open(QIODevice::ReadOnly))
+        return names;
+    QXmlStreamReader reader(&layout);
+    bool window = true;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView element = reader.name();
+        if (element != u"widget" && element != u"action")
+            continue;
+        const QString name = reader.attributes().value(QLatin1String("name")).toString();
+        if (window)
+            window = false; // the first widget is the window itself
+        else if (!name.isEmpty())
+            names.push_back(name);
+    }
+    return names;
+}
 
 // Two names are the same component name when their UTF-8 texts are equal
 // ignoring the case of ASCII letters; this key is equal exactly then.
@@ -134,13 +163,12 @@ void TForm::LayoutLoaded() {
             stored.setPixelSize(FFontHeight);
         setFont(stored);
     }
-    // Every named control of the layout is owned by the window; Qt's own
-    // inner widgets carry names beginning "qt_" and are not components.
-    for (QObject* child : findChildren<QObject*>()) {
-        const QString name = child->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
-            InsertComponent(child);
-    }
+    // The controls of the stored layout are owned by the window. Qt's own
+    // inner objects (a style object, a tab bar's scroll buttons) carry names
+    // too, but they are no components: only the names the layout gives count.
+    for (const QString& name : StoredControlNames(objectName()))
+        if (QObject* control = findChild<QObject*>(name))
+            InsertComponent(control);
     if (!FActiveControlName.isEmpty())
         if (auto* control = findChild<QWidget*>(FActiveControlName))
             control->setFocus(Qt::OtherFocusReason);
@@ -191,13 +219,13 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !Application ||
-        Application->MainForm() != this)
+    if (!Application || !isWindow())
         return;
-    if (isMinimized())
-        Application->MainFormMinimized();
-    else
-        Application->MainFormRestored();
+    if (event->type() == QEvent::WindowStateChange)
+        Application->FormStateChanged(
+            this, static_cast<QWindowStateChangeEvent*>(event)->oldState(), event->spontaneous());
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Application->FormActivated(this);
 }
 
 void TForm::mousePressEvent(QMouseEvent* event) {

@@ -85,8 +85,11 @@ signals:
 
 protected:
     // Called by each window's constructor once its layout file is set up:
-    // places and sizes the window, sets its font, registers every named
-    // control as a component of this form and focuses the active control.
+    // places and sizes the window, sets its font, registers the controls of
+    // the stored layout as components of this form and focuses the active
+    // control. The layout's control names are read from the resource
+    // ":/layouts/<window name>.ui", the window name being the one the layout
+    // gives the window; Qt's inner objects are never components.
     void LayoutLoaded();
 
     void closeEvent(QCloseEvent* event) override;

@@ -13,9 +13,11 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,20 @@ TEST_F(StartupTest, ClosingTheControlWindowEndsTheRunWithZeroAndDestroysLastCrea
     EXPECT_EQ(InspectorForm, nullptr);
 }
 
+// The control window's components are the controls of its stored layout, in
+// layout order, and nothing Qt adds below them.
+TEST_F(StartupTest, TheControlWindowsComponentsAreItsLayoutsControls) {
+    StartUp(*Application);
+    std::vector<std::string> names;
+    for (QObject* component : ControlForm->Components())
+        names.push_back(component->objectName().toStdString());
+    std::vector<std::string> layout = {"CtlPanel"};
+    for (int i = 1; i <= 12; ++i)
+        layout.push_back("SpdBtn" + std::to_string(i));
+    EXPECT_EQ(names, layout);
+    EXPECT_EQ(ControlForm->FindComponent("spdbtn12"), ControlForm->findChild<QObject*>("SpdBtn12"));
+}
+
 // A window whose construction fails, as one whose stored layout cannot be read.
 class BrokenForm : public TForm {
 public:
@@ -170,5 +186,65 @@ TEST_F(StartupTest, MinimisingTheControlWindowTakesTheOthersAlongAndBack) {
     EXPECT_FALSE(DesignForm->isMinimized());
     EXPECT_FALSE(InspectorForm->isVisible());
 }
+
+// The windows minimise and come back as one group, whichever of them the user
+// restores (each has its own task-bar entry): each in the state it had, the
+// hidden inspector still hidden, the window active before active again. The
+// window system activates the window the user restores; so does the test.
+// Between the user's steps the window system reports what it has done.
+class GroupRestoreTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GroupRestoreTest, RestoringAnyWindowBringsTheGroupBack) {
+    StartUp(*Application);
+    const std::map<std::string, TForm*> windows = {
+        {"ControlForm", ControlForm}, {"PalletteForm", PalletteForm}, {"DesignForm", DesignForm}};
+    TForm* restored = windows.at(GetParam());
+    InspectorForm->close();
+    DesignForm->showMaximized();
+    PalletteForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(PalletteForm));
+
+    ControlForm->showMinimized();
+    QTest::qWait(50);
+    for (const auto& [name, form] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isMinimized());
+    }
+    EXPECT_TRUE(DesignForm->isMaximized()) << "minimised, it keeps being maximised";
+    EXPECT_FALSE(InspectorForm->isVisible());
+
+    restored->activateWindow();
+    QApplication::setActiveWindow(restored);
+    restored->showNormal();
+    QTest::qWait(100);
+    for (const auto& [name, form] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isMinimized());
+    }
+    if (restored != DesignForm) {
+        EXPECT_TRUE(DesignForm->isMaximized()) << "it comes back maximised";
+    }
+    EXPECT_FALSE(PalletteForm->isMaximized());
+    EXPECT_FALSE(InspectorForm->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), PalletteForm);
+    EXPECT_TRUE(PalletteForm->windowHandle()->isActive());
+
+    // The group is whole again: a window minimised on its own now goes alone.
+    DesignForm->showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(ControlForm->isMinimized());
+    EXPECT_FALSE(PalletteForm->isMinimized());
+    DesignForm->showNormal();
+    QTest::qWait(50);
+    EXPECT_FALSE(ControlForm->isMinimized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, GroupRestoreTest,
+                         ::testing::Values("ControlForm", "PalletteForm", "DesignForm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

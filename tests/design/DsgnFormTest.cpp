@@ -74,6 +74,22 @@ TEST_F(DesignFormTest, EveryButtonPlacesTheChosenTypeAtThePressPoint) {
     EXPECT_EQ(Pixel(screen, 210 + 48, 40 + 48), White);
 }
 
+// Back, Forward and the further buttons of a many-button mouse are no presses
+// at all here: clicked or double-clicked, they place nothing.
+TEST_F(DesignFormTest, OtherMouseButtonsPlaceNothing) {
+    Choose("Add");
+    for (const Qt::MouseButton button :
+         {Qt::BackButton, Qt::ForwardButton, Qt::TaskButton, Qt::ExtraButton4, Qt::ExtraButton24}) {
+        SCOPED_TRACE(button);
+        ClickWindow(QPoint(50, 50), button);
+        QTest::mouseDClick(DesignForm->windowHandle(), button, {}, QPoint(60, 60));
+        EXPECT_TRUE(Placed().empty());
+    }
+    EXPECT_TRUE(DesignForm->Components().empty());
+    EXPECT_EQ(PalletteForm->Selected(), Button("Add"));
+    EXPECT_NE(PlaceAt(QPoint(50, 50)), nullptr) << "the left button still places";
+}
+
 TEST_F(DesignFormTest, PressOnAnElementSelectsItInsteadOfPlacing) {
     Choose("View");
     RvComponent* first = PlaceAt(QPoint(20, 20));

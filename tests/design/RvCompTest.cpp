@@ -345,6 +345,39 @@ TEST_F(RvComponentTest, EveryButtonSelectsButOnlyTheLeftOneDrags) {
     EXPECT_EQ(Placed().size(), 2u);
 }
 
+// Back and Forward neither select an element nor end a drag: only the left,
+// right and middle buttons press and release.
+TEST_F(RvComponentTest, OtherMouseButtonsNeitherSelectNorEndADrag) {
+    Choose("Add");
+    RvComponent* element = PlaceAt(QPoint(100, 50));
+    RvComponent* other = PlaceAt(QPoint(300, 50));
+    ASSERT_TRUE(element && other);
+    const QPoint onElement(100 + 7, 50 + 8);
+    for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton5}) {
+        SCOPED_TRACE(button);
+        ClickWindow(onElement, button);
+        QTest::mouseClick(element, button, {}, QPoint(7, 8));
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_FALSE(element->hasFocus());
+        EXPECT_EQ(element->PopupMenu(), nullptr);
+        EXPECT_EQ(DragComponent, nullptr);
+    }
+
+    QTest::mousePress(element, Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_EQ(DragComponent, element);
+    for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton}) {
+        QTest::mousePress(element, button, {}, QPoint(10, 5));
+        QTest::mouseRelease(element, button, {}, QPoint(10, 5));
+        QTest::mouseClick(other, button, {}, QPoint(5, 5));
+        EXPECT_EQ(DragComponent, element) << "the drag goes on";
+    }
+    QTest::mouseMove(element, QPoint(14, 9));
+    EXPECT_EQ(element->pos(), QPoint(104, 54));
+    EXPECT_TRUE(element->hasFocus());
+    QTest::mouseRelease(element, Qt::LeftButton, {}, QPoint(14, 9));
+    EXPECT_EQ(DragComponent, nullptr);
+}
+
 // ---- Dragging -------------------------------------------------------------
 
 TEST_F(RvComponentTest, DragKeepsThePressedPointUnderThePointer) {

@@ -10,6 +10,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cwctype>
@@ -518,5 +519,60 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"TakenByAPrototype", "SPEEDBUTTONPROTO",
                    "A component named SPEEDBUTTONPROTO already exists."}),
     [](const ::testing::TestParamInfo<NamingCase>& info) { return info.param.label; });
+
+// Only the window's own controls hold names a page cannot take: names that Qt
+// gives its inner objects (the selector's style object, a tab bar's scroll
+// buttons) and the window's own name are free for pages.
+class FreePageNameTest : public PaletteTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FreePageNameTest, BuildsThePage) {
+    const QString page = QString::fromUtf8(GetParam());
+    UseElements({{"Function", "Simple", "Add"}, {GetParam(), "Standard", "Free"}});
+    ErrorRecorder errors;
+    TPalletteForm* palette = CreatePalette();
+
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front().toStdString();
+    EXPECT_EQ(SelectorTexts(palette), (QStringList{"Function", page}));
+    TPageControl* pages = PageOf(palette, page);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->objectName(), page);
+    EXPECT_EQ(TabTexts(pages), QStringList{"Standard"});
+    ASSERT_NE(ButtonNamed(palette, "Free"), nullptr);
+    EXPECT_EQ(ButtonNamed(palette, "Free")->parentWidget(), SheetOf(pages, "Standard"));
+    if (!page.isEmpty()) {
+        EXPECT_EQ(palette->FindComponent(page), pages);
+    }
+    EXPECT_EQ(palette->PageControlSelector->currentText(), "Function");
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, FreePageNameTest,
+                         ::testing::Values("Windows", "windows", "ScrollLeftButton",
+                                           "ScrollRightButton", "PalletteForm", "_x", ""),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string name = info.param;
+                             return name.empty() ? std::string("Empty") : name;
+                         });
+
+// The registry holds exactly the controls of the stored layout and what the
+// building code made, whatever else Qt hangs below them.
+TEST_F(PalFormTest, ComponentsAreTheWindowsOwnControls) {
+    TPalletteForm* palette = CreatePalette();
+    std::vector<QObject*> layout = {
+        palette->CtlPanel,         palette->BtnArrow,      palette->PageControlSelector,
+        palette->PageControlProto, palette->TabSheetProto, palette->SpeedButtonProto};
+    std::vector<QObject*> components = palette->Components();
+    ASSERT_GE(components.size(), layout.size());
+    EXPECT_EQ(std::vector<QObject*>(components.begin(), components.begin() + 6), layout);
+    for (QObject* component : components) {
+        const bool madeByTheWindow =
+            std::find(layout.begin(), layout.end(), component) != layout.end() ||
+            qobject_cast<TPageControl*>(component) || qobject_cast<TTabSheet*>(component) ||
+            qobject_cast<RvBtnElement*>(component);
+        EXPECT_TRUE(madeByTheWindow)
+            << component->metaObject()->className() << " " << component->objectName().toStdString();
+    }
+    // 3 page controls, 4 sheets and 5 buttons of the catalogue.
+    EXPECT_EQ(components.size(), layout.size() + 3 + 4 + 5);
+}
 
 } // namespace

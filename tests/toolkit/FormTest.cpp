@@ -45,6 +45,8 @@ public:
     static inline bool* DestroyedFlag = nullptr;
 };
 
+// The references handed to CreateForm are the fixture's own: the forms are
+// destroyed (and the references cleared) after the test body has returned.
 struct FormTest : ::testing::Test {
     ~FormTest() override {
         ProbeForm::created = nullptr;
@@ -52,6 +54,8 @@ struct FormTest : ::testing::Test {
         ProbeForm::DestroyedFlag = nullptr;
         Application->DestroyForms();
     }
+    ProbeForm* first = nullptr;
+    ProbeForm* second = nullptr;
 };
 
 TEST(TitleTest, ComesFromTheExecutableName) {
@@ -174,8 +178,6 @@ TEST_F(FormTest, LookupFollowsEveryRenameAndKeepsRegistryOrder) {
 }
 
 TEST_F(FormTest, FirstFormIsMainAndReferenceIsSetBeforeItsCreateHandler) {
-    ProbeForm* first = nullptr;
-    ProbeForm* second = nullptr;
     std::vector<ProbeForm*> seen;
     ProbeForm::created = [&](ProbeForm* form) {
         seen.push_back(form);
@@ -194,17 +196,16 @@ TEST_F(FormTest, FirstFormIsMainAndReferenceIsSetBeforeItsCreateHandler) {
 TEST_F(FormTest, FailureInCreateHandlerIsReportedAndTheWindowStillCreated) {
     ErrorRecorder errors;
     ProbeForm::created = [](ProbeForm*) { throw EReadError(); };
-    ProbeForm* form = nullptr;
-    Application->CreateForm(form);
-    ASSERT_NE(form, nullptr);
+    Application->CreateForm(first);
+    ASSERT_NE(first, nullptr);
     ASSERT_EQ(errors.Reports().size(), 1u);
     EXPECT_EQ(errors.Reports()[0].text, QStringLiteral("Stream read error."));
     EXPECT_EQ(errors.Reports()[0].title, QStringLiteral("Ombrel"));
 }
 
 TEST_F(FormTest, CloseActionsHideMinimizeOrEndTheRun) {
-    ProbeForm* main = nullptr;
-    ProbeForm* other = nullptr;
+    ProbeForm*& main = first;
+    ProbeForm*& other = second;
     Application->CreateForm(main);
     Application->CreateForm(other);
     main->Show();
