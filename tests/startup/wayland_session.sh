@@ -77,6 +77,11 @@ if command -v weston >/dev/null; then
     echo "Wayland display $WAYLAND_DISPLAY served by a headless weston"
 fi
 
+# Without Qt's Wayland platform (qt6-wayland) Qt would pick X anyway, and this
+# run shows less than it could.
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    echo "note: qt6-wayland is not installed: Qt could not have chosen Wayland"
+
 (cd "$repo/resources/sample" && exec "$app") >"$work/ombrel.log" 2>&1 &
 app_pid=$!
 
