@@ -7,6 +7,7 @@
 #include "palette/PalForm.h"
 #include "resources/Resources.h"
 #include "toolkit/Application.h"
+#include "toolkit/Form.h"
 
 #include <QIcon>
 
@@ -14,7 +15,7 @@ void StartUp(TApplication& app) {
     // Nothing is being dragged yet.
     RvCompInitialize();
     InitOmbrelResources();
-    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/ombrel.xpm")));
+    app.setWindowIcon(QIcon(LoadPicture(":/pictures/ombrel.xpm")));
     // The first window created is the main window: closing it ends the run.
     app.CreateForm(ControlForm);
     app.CreateForm(PalletteForm);

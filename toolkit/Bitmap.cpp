@@ -28,6 +28,8 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, "bmp");
+    // Qt's own decoder, without asking every image-format plugin first.
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     if (!reader.read(&image))
         throw EInvalidGraphic(reader.errorString().toStdString());

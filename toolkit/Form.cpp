@@ -6,7 +6,10 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -83,6 +86,20 @@ std::string NameKey(const QString& name) {
 }
 
 } // namespace
+
+QPixmap LoadPicture(const char* path) {
+    // Twelve buttons may share one glyph: it is decoded once.
+    const QString name = QString::fromUtf8(path);
+    const QString key = QStringLiteral("ombrel:") + name;
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    picture = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
 
 void TForm::InsertComponent(QObject* component) {
     if (FIndexed.count(component))

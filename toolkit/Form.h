@@ -2,12 +2,18 @@
 // A top-level window with a stored layout, creation and close handlers, close
 // actions and the owner's registry of named components.
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// Reads one of the stored layouts' pictures (their <pixmapfunction>), in the
+// format its name ends with. Qt, left to guess, would load every image-format
+// plugin installed to ask each whether it knows the format.
+QPixmap LoadPicture(const char* path);
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 

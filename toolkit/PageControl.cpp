@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 // Tabs of a fixed height; 0 leaves it to the style.
@@ -22,6 +24,12 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        const bool handled = QTabBar::event(event);
+        if (event->type() == QEvent::Polish)
+            FitFont();
+        return handled;
+    }
     void changeEvent(QEvent* event) override {
         QTabBar::changeEvent(event);
         if (event->type() == QEvent::FontChange)
@@ -30,16 +38,32 @@ protected:
 
 private:
     // Captions stay inside tabs of a fixed height: the inherited font is
-    // narrowed until its line fits.
+    // narrowed until its line fits. Not before the bar is polished (shown or
+    // measured): while a stored layout is being loaded, the window's font is
+    // still to come, and every size tried costs a font match.
     void FitFont() {
-        if (FHeight <= 0 || FFitting)
+        if (FHeight <= 0 || FFitting || !testAttribute(Qt::WA_WState_Polished))
             return;
         FFitting = true;
         QFont fitted = parentWidget() ? parentWidget()->font() : font();
-        int pixels = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
-        fitted.setPixelSize(pixels);
-        while (pixels > 6 && QFontMetrics(fitted).height() > FHeight)
-            fitted.setPixelSize(--pixels);
+        const int pixels =
+            fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+        const auto fits = [&fitted, this](int size) {
+            fitted.setPixelSize(size);
+            return QFontMetrics(fitted).height() <= FHeight;
+        };
+        if (!fits(pixels)) {
+            // The largest smaller size that fits, 6 at least. Each size tried
+            // loads a font, so start where the line height, which grows about
+            // in proportion to the size, says it fits, and look around there.
+            const int height = QFontMetrics(fitted).height();
+            int size = std::clamp(pixels * FHeight / height, 6, std::max(6, pixels - 1));
+            while (size > 6 && !fits(size))
+                --size;
+            while (size + 1 < pixels && fits(size + 1))
+                ++size;
+            fitted.setPixelSize(size);
+        }
         setFont(fitted);
         FFitting = false;
     }

@@ -11,6 +11,7 @@
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedBtn.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -60,6 +61,31 @@ TEST_F(StartupTest, FourWindowsInTheirPlacesWithTheInspectorActive) {
     }
     EXPECT_TRUE(QTest::qWaitForWindowActive(InspectorForm));
     EXPECT_EQ(QApplication::activeWindow(), InspectorForm);
+}
+
+// Qt loads every image-format plugin installed (and the libraries they need)
+// when it is left to guess a picture's format; the editor's pictures are all
+// in formats Qt decodes itself, so start-up needs none of them.
+TEST_F(StartupTest, StartUpLoadsNoImageFormatPlugin) {
+    const auto loadedPlugins = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+        QStringList plugins;
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (line.contains("/imageformats/"))
+                plugins << QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1));
+        plugins.removeDuplicates();
+        return plugins;
+    };
+    ASSERT_TRUE(loadedPlugins().isEmpty()) << "loaded before start-up";
+    StartUp(*Application);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(InspectorForm));
+    EXPECT_EQ(loadedPlugins().join(u' ').toStdString(), "");
+    // The pictures are there all the same.
+    EXPECT_FALSE(ControlForm->windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(ControlForm->SpdBtn[0]->Glyph().size(), QSize(32, 16));
+    EXPECT_EQ(ControlForm->SpdBtn[11]->Glyph().size(), QSize(32, 16));
 }
 
 TEST_F(StartupTest, ControlButtonsSitWhereTheLayoutPutsThemAndShowTheBook) {

@@ -1,0 +1,116 @@
+#include "app/WindowSystem.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const char* ProgramName(int argc, char** argv) {
+    if (argc < 1 || !argv[0] || !*argv[0])
+        return "ombrel";
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash ? slash + 1 : argv[0];
+}
+
+bool IsSet(const char* value) {
+    return value && *value;
+}
+
+const char* const HowToProceed =
+    "start it from a desktop session or over \"ssh -X\", or set DISPLAY to a running X server";
+
+std::string NoXDisplay(const char* display) {
+    if (!IsSet(display))
+        return std::string("cannot start: no X display is set (DISPLAY is not set); ") +
+               HowToProceed;
+    return std::string("cannot start: the X display \"") + display + "\" could not be opened; " +
+           HowToProceed;
+}
+
+// "xcb", "xcb:option=value" and "wayland;xcb" name the X platform first.
+bool NamesXFirst(const std::string& platform) {
+    return platform.compare(0, platform.find_first_of(":;"), "xcb") == 0;
+}
+
+} // namespace
+
+WindowSystemChoice ChooseWindowSystem(const EnvironmentLookup& environment,
+                                      const XDisplayProbe& canOpenXDisplay,
+                                      bool platformOnCommandLine) {
+    if (platformOnCommandLine)
+        return {};
+    const char* display = environment("DISPLAY");
+    if (const char* chosen = environment("QT_QPA_PLATFORM"); IsSet(chosen)) {
+        // Kept as it is; only an X display that cannot be opened is told in
+        // our words rather than by Qt's abort.
+        if (NamesXFirst(chosen) && (!IsSet(display) || !canOpenXDisplay(display)))
+            return {{}, NoXDisplay(display)};
+        return {};
+    }
+    if (IsSet(display) && canOpenXDisplay(display))
+        return {"xcb", {}};
+    if (IsSet(environment("WAYLAND_DISPLAY")))
+        return {};
+    return {{}, NoXDisplay(display)};
+}
+
+bool CanOpenXDisplay(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+bool PrepareWindowSystem(int argc, char** argv) {
+    bool platformOnCommandLine = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            platformOnCommandLine = true;
+    const WindowSystemChoice choice = ChooseWindowSystem(
+        [](const char* name) { return std::getenv(name); }, CanOpenXDisplay, platformOnCommandLine);
+    if (!choice.failure.empty()) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName(argc, argv), choice.failure.c_str());
+        return false;
+    }
+    if (!choice.platform.empty())
+        setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    return true;
+}
+
+namespace {
+
+const char* FailureProgram = "ombrel";
+QtMessageHandler FormerHandler = nullptr;
+
+void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        FormerHandler(type, context, message);
+        return;
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    std::fprintf(stderr,
+                 "%s: cannot start: the window system could not be opened (Qt platform \"%s\"); "
+                 "start it from a desktop session, or choose a platform with QT_QPA_PLATFORM\n",
+                 FailureProgram, platform.isEmpty() ? "default" : platform.constData());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+} // namespace
+
+WindowSystemFailureReport::WindowSystemFailureReport(const char* argv0) {
+    char* args[] = {const_cast<char*>(argv0), nullptr};
+    FailureProgram = ProgramName(argv0 ? 1 : 0, args);
+    FormerHandler = qInstallMessageHandler(ReportFatal);
+}
+
+WindowSystemFailureReport::~WindowSystemFailureReport() {
+    qInstallMessageHandler(FormerHandler);
+}
