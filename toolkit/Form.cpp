@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmapCache>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -51,6 +50,9 @@ namespace {
 // The names of the controls in the window's stored layout, in layout order:
 // every widget and action of the layout file ":/layouts/<form name>.ui",
 // the window itself aside. None when there is no such file.
+//
+// The files are uic's own input, so a plain scan for the start tags does:
+// an XML reader costs several milliseconds of start-up for the same names.
 QStringList StoredControlNames(const QString& formName) {
     QStringList names;
     if (formName.isEmpty())
@@ -58,19 +60,36 @@ QStringList StoredControlNames(const QString& formName) {
     QFile layout(QStringLiteral(":/layouts/%1.ui").arg(formName));
     if (!layout.open(QIODevice::ReadOnly))
         return names;
-    QXmlStreamReader reader(&layout);
+    const QByteArray text = layout.readAll();
     bool window = true;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        const QByteArrayView rest = QByteArrayView(text).sliced(at);
+        if (rest.startsWith("<!--")) {
+            const qsizetype end = text.indexOf("-->", at);
+            if (end < 0)
+                break;
+            at = end;
             continue;
-        const QStringView element = reader.name();
-        if (element != u"widget" && element != u"action")
+        }
+        if (!rest.startsWith("<widget ") && !rest.startsWith("<action "))
             continue;
-        const QString name = reader.attributes().value(QLatin1String("name")).toString();
+        const qsizetype close = text.indexOf('>', at);
+        if (close < 0)
+            break;
+        const QByteArrayView tag = QByteArrayView(text).sliced(at, close - at);
+        const qsizetype attribute = tag.indexOf(QByteArrayView(" name=\""));
+        QByteArrayView name;
+        if (attribute >= 0) {
+            const QByteArrayView value = tag.sliced(attribute + 7);
+            const qsizetype quote = value.indexOf('"');
+            if (quote >= 0)
+                name = value.first(quote);
+        }
         if (window)
             window = false; // the first widget is the window itself
         else if (!name.isEmpty())
-            names.push_back(name);
+            names.push_back(QString::fromUtf8(name));
+        at = close;
     }
     return names;
 }
@@ -165,6 +184,30 @@ void TForm::SetComponentName(QObject* component, const QString& name) {
     component->setObjectName(name);
 }
 
+// The stored font is applied as soon as the layout names it, before the
+// layout creates the controls: they inherit it as they are made, where a
+// font set afterwards would be handed down through every control once more.
+void TForm::SetFontName(const QString& value) {
+    FFontName = value;
+    ApplyStoredFont();
+}
+
+void TForm::SetFontHeight(int value) {
+    FFontHeight = value;
+    ApplyStoredFont();
+}
+
+void TForm::ApplyStoredFont() {
+    if (FFontName.isEmpty() && FFontHeight <= 0)
+        return;
+    QFont stored = font();
+    if (!FFontName.isEmpty())
+        stored.setFamilies({FFontName});
+    if (FFontHeight > 0)
+        stored.setPixelSize(FFontHeight);
+    setFont(stored);
+}
+
 void TForm::LayoutLoaded() {
     if (FClientWidth > 0 || FClientHeight > 0)
         resize(FClientWidth, FClientHeight);
@@ -172,14 +215,6 @@ void TForm::LayoutLoaded() {
         resize(FWidth - 2 * BorderWidth, FHeight - 2 * BorderWidth - CaptionHeight);
     // A top-level move() places the frame, as stored positions do.
     move(FLeft, FTop);
-    if (!FFontName.isEmpty() || FFontHeight > 0) {
-        QFont stored = font();
-        if (!FFontName.isEmpty())
-            stored.setFamilies({FFontName});
-        if (FFontHeight > 0)
-            stored.setPixelSize(FFontHeight);
-        setFont(stored);
-    }
     // The controls of the stored layout are owned by the window. Qt's own
     // inner objects (a style object, a tab bar's scroll buttons) carry names
     // too, but they are no components: only the names the layout gives count.

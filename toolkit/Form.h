@@ -53,9 +53,9 @@ public:
     int ClientHeight() const { return FClientHeight; }
     void SetClientHeight(int value) { FClientHeight = value; }
     const QString& FontName() const { return FFontName; }
-    void SetFontName(const QString& value) { FFontName = value; }
+    void SetFontName(const QString& value);
     int FontHeight() const { return FFontHeight; }
-    void SetFontHeight(int value) { FFontHeight = value; }
+    void SetFontHeight(int value);
     bool StoredVisible() const { return FStoredVisible; }
     void SetStoredVisible(bool value) { FStoredVisible = value; }
     const QString& ActiveControlName() const { return FActiveControlName; }
@@ -103,6 +103,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void ApplyStoredFont();
+
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;

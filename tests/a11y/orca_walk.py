@@ -28,20 +28,10 @@ def speech(log, start):
     return lines, end
 
 
-def actions(node):
-    try:
-        action = node.queryAction()
-    except NotImplementedError:
-        return []
-    return [action.getName(i) for i in range(action.nActions)]
-
-
 def act(node, name):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) == name:
-            return action.doAction(i)
-    raise RuntimeError(f"{node.name} offers no action '{name}'")
+    if name not in c.actions(node):
+        raise RuntimeError(f"{node.name} offers no action '{name}'")
+    return c.act(node, name)
 
 
 def start_orca(log):
@@ -111,7 +101,7 @@ def main():
         add = c.wait_for(lambda: c.find(palette, name="Add"))
         step("choose Add by its action", lambda: act(add, "Press"))
         surface = c.wait_for(lambda: next(n for n in c.descendants(design)
-                                          if "Place element" in actions(n)))
+                                          if "Place element" in c.actions(n)))
         step("place an element with 'Place element'", lambda: act(surface, "Place element"))
         step("place another with 'Place element'", lambda: act(surface, "Place element"))
         add1 = c.wait_for(lambda: c.find(design, name="Add1"))
