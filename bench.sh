@@ -36,21 +36,12 @@ startup() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-bench.XXXXXX")
     mkdir -p "$work/runtime"
     chmod 700 "$work/runtime"
-    Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
+    . tests/support/xsession.sh
+    xsession_start_xvfb "$work" || { echo "Xvfb did not start" >&2; return 1; }
     (
-        export DISPLAY=:$(head -n1 "$work/display") XDG_RUNTIME_DIR=$work/runtime
+        export XDG_RUNTIME_DIR=$work/runtime
         unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-        openbox >/dev/null 2>&1 &
-        wm_pid=$!
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.05
-        done
+        xsession_start_openbox "$work" || { echo "openbox did not start" >&2; exit 1; }
         # The sample folder holds the palette's icons, as for ./run.sh.
         cd resources/sample
         start() { # NAME PROGRAM: one start, appended to $work/NAME

@@ -67,30 +67,12 @@ step() { echo "-- $*"; }
 
 # --- Screen ----------------------------------------------------------------
 
-# Xvfb picks a free display itself, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
+. "$repo/tests/support/xsession.sh"
+xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# The editor's windows must be managed from the start: wait for openbox to
-# announce itself on the root window.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+xsession_start_openbox "$work" || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # --- Picture helpers ---------------------------------------------------------
 

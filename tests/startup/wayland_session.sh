@@ -45,24 +45,12 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$repo/tests/support/xsession.sh"
+xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/runtime XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-ombrel
 unset QT_QPA_PLATFORM
 
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+xsession_start_openbox "$work" || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 if command -v weston >/dev/null; then
     # Headless: it shows nothing on the X display.

@@ -1,0 +1,34 @@
+# Sourced by the scripts that run the real editor on a private X server: a
+# virtual screen (Xvfb) and a window manager (openbox), each waited for.
+# Both functions return 1 when the program did not come up in about five
+# seconds; what it printed is in WORK/xvfb.log and WORK/openbox.log.
+
+# xsession_start_xvfb WORK: starts Xvfb on a display it picks itself (so that
+# parallel runs cannot collide), exports DISPLAY and sets xvfb_pid.
+xsession_start_xvfb() {
+    local work=$1 _
+    Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || return 1
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
+}
+
+# xsession_start_openbox WORK: starts openbox on $DISPLAY, sets wm_pid and
+# waits until it has announced itself on the root window, so that windows
+# are managed from the start.
+xsession_start_openbox() {
+    local work=$1 _
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    return 1
+}
