@@ -1,7 +1,6 @@
 #include "design/DsgnForm.h"
 
 #include "design/RvComp.h"
-#include "engine/IFEng.h"
 #include "palette/PalForm.h"
 #include "resources/Resources.h"
 #include "toolkit/Accessible.h"
@@ -35,14 +34,9 @@ QWidget* TDesignForm::Surface() const {
 }
 
 void TDesignForm::PlaceElement() {
-    QSize size;
-    if (PalletteForm->HasSelection()) {
-        const RvElement* element = PalletteForm->Selected()->GetElement();
-        const RvProperty* width = element->FindProperty("width");
-        const RvProperty* height = element->FindProperty("height");
-        size =
-            QSize(width ? width->GetValueAsInteger() : 0, height ? height->GetValueAsInteger() : 0);
-    }
+    const QSize size = PalletteForm->HasSelection()
+                           ? RvComponent::ElementSize(*PalletteForm->Selected()->GetElement())
+                           : QSize();
     const QPoint at = FScroller->FreeSpot(size);
     emit OnMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
 }

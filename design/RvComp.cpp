@@ -87,12 +87,15 @@ RvComponent::RvComponent(TForm* owner, RvBtnElement* button) : QWidget(nullptr) 
     // Its type, in words a screen reader does not take for part of the name.
     setAccessibleDescription(QString::fromStdString(base) + QStringLiteral(" element"));
 
-    const RvProperty* heightProperty = FElement->FindProperty("height");
-    resize(width(), heightProperty ? heightProperty->GetValueAsInteger() : 0);
-    const RvProperty* widthProperty = FElement->FindProperty("width");
-    resize(widthProperty ? widthProperty->GetValueAsInteger() : 0, height());
+    resize(ElementSize(*FElement));
 
     FGlyph = button->GetGlyph().copy();
+}
+
+QSize RvComponent::ElementSize(const RvElement& element) {
+    const RvProperty* width = element.FindProperty("width");
+    const RvProperty* height = element.FindProperty("height");
+    return QSize(width ? width->GetValueAsInteger() : 0, height ? height->GetValueAsInteger() : 0);
 }
 
 RvComponent::~RvComponent() {

@@ -46,6 +46,10 @@ public:
     // The menu of the last right press that found a command, or null.
     QMenu* PopupMenu() const { return FPopupMenu; }
 
+    // The size a placed element of this element takes: its "width" and
+    // "height" properties as whole numbers, 0 for one it lacks.
+    static QSize ElementSize(const RvElement& element);
+
     // The drawing positions for a W x H element whose title measures tw x th
     // and whose glyph is gw x gh. Halvings truncate toward zero; additions and
     // subtractions raise EIntOverflow.

@@ -90,12 +90,11 @@ signals:
     void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 protected:
-    // Called by each window's constructor once its layout file is set up:
-    // places and sizes the window, sets its font, registers the controls of
-    // the stored layout as components of this form and focuses the active
-    // control. The layout's control names are read from the resource
-    // ":/layouts/<window name>.ui", the window name being the one the layout
-    // gives the window; Qt's inner objects are never components.
+    // Called by each window's constructor once its layout file is set up: places and sizes the
+    // window (its font was set as the layout named it), registers the controls of the stored
+    // layout as components of this form and focuses the active control. The layout's control
+    // names are read from the resource ":/layouts/<window name>.ui", the window name being the
+    // one the layout gives the window; Qt's inner objects are never components.
     void LayoutLoaded();
 
     void closeEvent(QCloseEvent* event) override;
