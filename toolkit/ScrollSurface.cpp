@@ -24,6 +24,17 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
     auto* surface = new QWidget;
     // A client area of its own to assistive tools, which may be given actions.
     SetAccessibleRole(surface, QAccessible::Client);
+    // The point the last press on the free surface hit, first among the
+    // surface's children for assistive tools. A screen reader that asks what
+    // its user's click hit then learns that it hit free surface, and not the
+    // element the press has placed there since: that one it would take for
+    // focused by its user's own doing, and not read out.
+    AddAccessibleMarker(
+        surface, QAccessible::Client, TMarkerOrder::First,
+        [this]() -> std::optional<QString> {
+            return FLastPress ? std::optional<QString>(QString()) : std::nullopt;
+        },
+        [this] { return QRect(FLastPress.value_or(QPoint()), QSize(1, 1)); });
     surface->setBackgroundRole(QPalette::Window);
     surface->installEventFilter(this);
     setWidget(surface);
@@ -97,6 +108,7 @@ void TScrollSurface::mousePressEvent(QMouseEvent* event) {
 
 void TScrollSurface::PressedOnSurface(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    FLastPress = at;
     Guarded([&] { emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y()); });
 }
 

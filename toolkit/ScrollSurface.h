@@ -46,4 +46,8 @@ private:
     // stood while it counted (none when it did not).
     void ChildChanged(const QWidget* child, const std::optional<QRect>& before);
     void SetExtent(qint64 right, qint64 bottom);
+
+    // Where the last press on the free surface landed, in surface
+    // coordinates.
+    std::optional<QPoint> FLastPress;
 };
