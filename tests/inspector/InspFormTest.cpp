@@ -8,10 +8,10 @@
 #include "palette/PalForm.h"
 #include "support/EditorDriver.h"
 #include "support/GuiTest.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/StrGrid.h"
 
-#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -168,8 +168,9 @@ TEST_F(InspectorTest, StartsEmptyWithItsStoredLayout) {
     EXPECT_FALSE(InspectorForm->windowIcon().isNull());
     EXPECT_EQ(InspectorForm->font().pixelSize(), 11);
 
-    QComboBox* nameBox = InspectorForm->ComboBoxItemSelection;
-    EXPECT_TRUE(nameBox->isEditable());
+    TComboBox* nameBox = InspectorForm->ComboBoxItemSelection;
+    EXPECT_EQ(nameBox->Style(), TComboBox::csDropDown);
+    EXPECT_EQ(nameBox->ItemHeight(), 13);
     EXPECT_EQ(nameBox->count(), 0);
     EXPECT_EQ(nameBox->geometry(), QRect(2, 2, 184, 21));
 
