@@ -456,6 +456,12 @@ void TStringGrid::AcceptInputMethod() {
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // Any press in the grid ends the edit; only a left one moves the cell.
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        CloseEditor(true);
+        ShowEditorIfAlways();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());

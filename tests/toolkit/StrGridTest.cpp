@@ -483,6 +483,58 @@ TEST_F(StrGridTest, PressElsewhereInGridClosesWithFinalText) {
                                         Set(1, "1298"), Set(1, "1298")}));
 }
 
+// A right or middle press on another row ends the edit there as a left press
+// does, but leaves the current cell where it is; a grid that always shows its
+// editor opens it again on that cell.
+struct OtherPressCase {
+    const char* name;
+    Qt::MouseButton button;
+    bool alwaysShowEditor;
+};
+
+void PrintTo(const OtherPressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StrGridOtherPress : public StrGridTest,
+                          public ::testing::WithParamInterface<OtherPressCase> {};
+
+TEST_P(StrGridOtherPress, ClosesWithFinalTextAndKeepsTheCell) {
+    const OtherPressCase& c = GetParam();
+    grid->SetCurrentCell(1, 1);
+    grid->SetAlwaysShowEditor(c.alwaysShowEditor);
+    Press(Qt::Key_9);
+    ASSERT_TRUE(grid->EditorMode());
+    ASSERT_EQ(calls, (std::vector<Call>{Get(1, "12"), Set(1, "9")}));
+    calls.clear();
+
+    const QPoint onRow2 = grid->visualRect(Index(1, 2)).center();
+    QTest::mousePress(grid->viewport(), c.button, {}, onRow2);
+    QTest::mouseRelease(grid->viewport(), c.button, {}, onRow2);
+
+    ExpectCurrent(1);
+    EXPECT_EQ(grid->Cells(1, 1), "9");
+    EXPECT_TRUE(FocusInGrid());
+    if (c.alwaysShowEditor) {
+        EXPECT_EQ(calls, (std::vector<Call>{Set(1, "9"), Get(1, "9")}));
+        ASSERT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->geometry(), grid->visualRect(Index(1, 1)));
+    } else {
+        EXPECT_EQ(calls, (std::vector<Call>{Set(1, "9")}));
+        EXPECT_FALSE(grid->EditorMode());
+    }
+}
+
+const OtherPressCase OtherPressCases[] = {
+    {"Right", Qt::RightButton, false},
+    {"Middle", Qt::MiddleButton, false},
+    {"RightAlwaysShowEditor", Qt::RightButton, true},
+    {"MiddleAlwaysShowEditor", Qt::MiddleButton, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrGridOtherPress, ::testing::ValuesIn(OtherPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- focus
 
 TEST_F(StrGridTest, FocusToAnotherControlClosesWithOneFinalEmit) {
