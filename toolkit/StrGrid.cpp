@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 // The grid's texts and objects, kept apart from the number of rows shown so
@@ -189,6 +190,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStri
 
     FEditor = new QLineEdit(viewport());
     FEditor->setFrame(false);
+    // Values are kept as typed, however long: Qt's line edit would cut them
+    // at 32767 characters.
+    FEditor->setMaxLength(std::numeric_limits<int>::max());
     FEditor->setFocusPolicy(Qt::ClickFocus);
     FEditor->hide();
     FEditor->installEventFilter(this);
