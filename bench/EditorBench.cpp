@@ -1,6 +1,7 @@
 // Timings of the editor's interactive steps on Qt's offscreen platform, each
 // with the repaint it causes: start-up, placing elements, one drag step, one
-// inspector refill and one keystroke written through to the element.
+// inspector refill, one keystroke written through to the element, and a paste
+// of a long value and a keystroke in one.
 //
 // Only the step itself is timed. Building the state it needs, and restoring
 // that state afterwards, happens with the clock paused.
@@ -15,6 +16,8 @@
 #include "toolkit/StrGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -381,6 +384,103 @@ BENCHMARK(BM_KeystrokeWriteThrough)
     ->Arg(500)
     ->ArgName("elements")
     ->Unit(benchmark::kMicrosecond);
+
+// ---- long values
+
+// Sends a key with its release to whatever has the focus.
+void Key(Qt::Key code, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, code, mods, text);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, code, mods, text);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &release);
+}
+
+// Text as a pasted log or list would bring it: words, spaces, punctuation.
+QString LongText(qsizetype length) {
+    const QString words =
+        QStringLiteral("Pump 12 feeds tank B; valve 7 stays open, flow 3.5 l/s. ");
+    QString text = words.repeated(length / words.size() + 1);
+    text.truncate(length);
+    return text;
+}
+
+// Add1 placed, the inspector's list focused and its editor open on param1,
+// which holds value.
+RvComponent* OpenParam1(const QString& value) {
+    RvComponent* add1 = PlaceMixed(1).front();
+    add1->GetElement()->SetPropertyByName("param1", value.toStdString());
+    add1->Select();
+    SetFocusTo(InspectorForm->StringGridProperties);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_F2); // the caret after the last character
+    Settle();
+    TStringGrid* grid = InspectorForm->StringGridProperties;
+    if (grid->Row() != 1 || !grid->EditorMode())
+        LastError = QStringLiteral("the editor did not open on param1");
+    return add1;
+}
+
+std::size_t Param1Length(const RvComponent* add1) {
+    return add1->GetElement()->FindProperty("param1")->GetValue().size();
+}
+
+// One paste (Ctrl+V) of a text of `length` characters over the whole of
+// param1's text: the editor takes it, the grid's cell and the element follow,
+// and everything repaints. Paused between pastes: param1 goes back to "1"
+// and its text is selected again.
+void BM_PasteLongValue(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    Editor editor;
+    RvComponent* add1 = OpenParam1(QStringLiteral("1"));
+    QGuiApplication::clipboard()->setText(LongText(length));
+    Key(Qt::Key_A, {}, Qt::ControlModifier);
+    Settle();
+    for (auto _ : state) {
+        Key(Qt::Key_V, {}, Qt::ControlModifier);
+        Settle();
+        state.PauseTiming();
+        if (Param1Length(add1) != static_cast<std::size_t>(length)) {
+            state.SkipWithError("param1 does not hold the whole paste");
+            break;
+        }
+        Key(Qt::Key_1, QStringLiteral("1"), Qt::NoModifier);
+        Key(Qt::Key_A, {}, Qt::ControlModifier);
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = static_cast<double>(length);
+    Failed(state);
+}
+BENCHMARK(BM_PasteLongValue)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond);
+
+// One key typed at the end of a param1 value of `length` characters, written
+// through as in BM_KeystrokeWriteThrough; "7" and Backspace take turns.
+void BM_KeystrokeInLongValue(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    Editor editor;
+    RvComponent* add1 = OpenParam1(LongText(length));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (i++ % 2 == 0)
+            Key(Qt::Key_7, QStringLiteral("7"));
+        else
+            Key(Qt::Key_Backspace);
+        Settle();
+    }
+    if (Param1Length(add1) != static_cast<std::size_t>(length) + i % 2)
+        state.SkipWithError("the keys did not reach the element");
+    state.counters["chars"] = static_cast<double>(length);
+    Failed(state);
+}
+BENCHMARK(BM_KeystrokeInLongValue)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond);
 
 // The offscreen platform warns, for every window, that it cannot raise it or
 // pass on its size hints; that is no error of the editor and would bury the

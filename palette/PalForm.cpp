@@ -4,13 +4,13 @@
 #include "engine/SameText.h"
 #include "resources/Resources.h"
 #include "toolkit/Bitmap.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/Errors.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/Panel.h"
 #include "ui_PalForm.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProxyStyle>

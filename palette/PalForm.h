@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class RvElement;
 class RvElementBuilder;
+class TComboBox;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -64,7 +64,7 @@ public:
     // The stored controls.
     TPanel* CtlPanel;
     TSpeedButton* BtnArrow;
-    QComboBox* PageControlSelector;
+    TComboBox* PageControlSelector;
     TPageControl* PageControlProto;
     TTabSheet* TabSheetProto;
     TSpeedButton* SpeedButtonProto;

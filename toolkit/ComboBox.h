@@ -3,13 +3,16 @@
 // pick only (csDropDownList). The edit field's text is the user's own: Qt's
 // editable box would add it to the list on Enter and complete typing from the
 // list; this one does neither, so the list holds only what the program puts
-// there.
+// there. The entries of the drop-down list are ItemHeight pixels high, and
+// the mouse wheel steps through them only while the box has the keyboard
+// focus.
 
 #include <QComboBox>
 
 class TComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
 
 public:
     enum TComboBoxStyle { csDropDown, csDropDownList };
@@ -19,4 +22,14 @@ public:
 
     TComboBoxStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
     void SetStyle(TComboBoxStyle style);
+
+    // 0 leaves the height to the style.
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int FItemHeight = 0;
 };

@@ -85,6 +85,9 @@ private:
 } // namespace
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    // Opaque, as a classic page control is: the strip beside the tabs and the
+    // sheets show the window colour, never the controls that lie beneath.
+    setAutoFillBackground(true);
     setTabBar(new TTabBar(this));
     // The classic page area lies 4 pixels inside the control's edges, where
     // Qt's pane frame leaves 2: a sheet of a 188-pixel control is 180 wide.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 // The grid's texts and objects, kept apart from the number of rows shown so
@@ -114,10 +115,45 @@ private:
 
 namespace {
 
+// What a cell can show of its text: the lines that fit its height and two
+// more (they tell the style that more follow), each cut where it reaches well
+// past the cell's right edge, so that the style elides it at the same place
+// as the whole line.
+QString ShownPart(const QString& text, const QStyleOptionViewItem& option) {
+    const int width = std::max(option.rect.width(), 1);
+    const qsizetype keep = 2 * qsizetype(width) + 16;
+    if (text.size() <= keep)
+        return text;
+    const int lines = option.rect.height() / std::max(1, option.fontMetrics.height() - 1) + 2;
+    QString shown;
+    qsizetype from = 0;
+    for (int i = 0; i < lines && from <= text.size(); ++i) {
+        qsizetype end = text.indexOf(QChar::LineSeparator, from);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).sliced(from, end - from);
+        if (line.size() > keep &&
+            option.fontMetrics.horizontalAdvance(line.first(keep).toString()) > width)
+            line = line.first(keep);
+        shown += line;
+        if (end < text.size())
+            shown += QChar::LineSeparator;
+        from = end + 1;
+    }
+    return shown;
+}
+
 // Draws the fixed column as heading sections: raised on the button face.
 class TStringGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The style lays out a cell's whole text on every paint; for a pasted
+    // megabyte that takes the better part of a second.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = ShownPart(option->text, *option);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -194,6 +230,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStri
 
     FEditor = new QLineEdit(viewport());
     FEditor->setFrame(false);
+    // Values are kept as typed, however long: Qt's line edit would cut them
+    // at 32767 characters.
+    FEditor->setMaxLength(std::numeric_limits<int>::max());
     FEditor->setFocusPolicy(Qt::ClickFocus);
     FEditor->hide();
     FEditor->installEventFilter(this);
@@ -461,6 +500,12 @@ void TStringGrid::AcceptInputMethod() {
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // Any press in the grid ends the edit; only a left one moves the cell.
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        CloseEditor(true);
+        ShowEditorIfAlways();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());

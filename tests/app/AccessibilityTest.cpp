@@ -10,13 +10,13 @@
 #include "palette/PalForm.h"
 #include "support/EditorDriver.h"
 #include "support/GuiTest.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/Panel.h"
 #include "toolkit/StrGrid.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>

@@ -8,10 +8,12 @@
 #include "palette/PalForm.h"
 #include "support/EditorDriver.h"
 #include "support/GuiTest.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/StrGrid.h"
 
-#include <QComboBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -168,8 +170,9 @@ TEST_F(InspectorTest, StartsEmptyWithItsStoredLayout) {
     EXPECT_FALSE(InspectorForm->windowIcon().isNull());
     EXPECT_EQ(InspectorForm->font().pixelSize(), 11);
 
-    QComboBox* nameBox = InspectorForm->ComboBoxItemSelection;
-    EXPECT_TRUE(nameBox->isEditable());
+    TComboBox* nameBox = InspectorForm->ComboBoxItemSelection;
+    EXPECT_EQ(nameBox->Style(), TComboBox::csDropDown);
+    EXPECT_EQ(nameBox->ItemHeight(), 13);
     EXPECT_EQ(nameBox->count(), 0);
     EXPECT_EQ(nameBox->geometry(), QRect(2, 2, 184, 21));
 
@@ -376,6 +379,71 @@ TEST_F(InspectorTest, EditorStartsFromTheElementsValue) {
     EXPECT_EQ(Grid->Cells(1, 2), "abc");
     EXPECT_EQ(ValueOf(add1, "param2"), "abc");
 }
+
+// Values longer than a line edit keeps by default (32767 characters) are
+// stored whole, however they reach the editor.
+enum class LongEdit { Paste, OpenAndClose, TypeAtTheEnd };
+
+struct LongValueCase {
+    const char* name;
+    LongEdit edit;
+};
+
+void PrintTo(const LongValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LongValueTest : public InspectorTest, public ::testing::WithParamInterface<LongValueCase> {};
+
+TEST_P(LongValueTest, IsStoredWhole) {
+    const LongValueCase& c = GetParam();
+    const QString longText =
+        QStringLiteral("0123456789").repeated(4000) + QStringLiteral("\u00e4\u20ac");
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    ASSERT_NE(add1, nullptr);
+    QString expected = longText;
+    if (c.edit == LongEdit::Paste) {
+        QGuiApplication::clipboard()->setText(longText);
+    } else {
+        add1->GetElement()->SetPropertyByName("param1", longText.toStdString());
+    }
+    FocusGrid();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Grid->EditorMode());
+    switch (c.edit) {
+    case LongEdit::Paste:
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case LongEdit::OpenAndClose:
+        break;
+    case LongEdit::TypeAtTheEnd:
+        Type("7");
+        expected += u'7';
+        break;
+    }
+    // Compared whole; a difference shows as lengths, not as 40000 characters.
+    const std::string stored = expected.toStdString();
+    auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ValueOf(add1, "param1").size(), stored.size());
+        EXPECT_TRUE(ValueOf(add1, "param1") == stored);
+        EXPECT_EQ(Grid->Cells(1, 1).size(), expected.size());
+        EXPECT_TRUE(Grid->Cells(1, 1) == expected);
+    };
+    EXPECT_EQ(EditorText().size(), expected.size());
+    if (c.edit != LongEdit::OpenAndClose)
+        expectWhole("written through");
+    Press(Qt::Key_Return);
+    expectWhole("after closing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inspector, LongValueTest,
+                         ::testing::Values(LongValueCase{"Paste", LongEdit::Paste},
+                                           LongValueCase{"OpenAndClose", LongEdit::OpenAndClose},
+                                           LongValueCase{"TypeAtTheEnd", LongEdit::TypeAtTheEnd}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InspectorTest, NameRowChangesOnlyTheCell) {
     RvComponent* add1 = PlaceOnDesign("Add", {20, 20});

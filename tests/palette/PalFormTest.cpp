@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -50,7 +51,8 @@ TEST_F(PalFormTest, StoredLayoutOfTheWindow) {
         EXPECT_EQ(c.control->geometry(), c.bounds) << c.control->objectName().toStdString();
         EXPECT_EQ(palette->FindComponent(c.control->objectName()), c.control);
     }
-    EXPECT_FALSE(palette->PageControlSelector->isEditable());
+    EXPECT_EQ(palette->PageControlSelector->Style(), TComboBox::csDropDownList);
+    EXPECT_EQ(palette->PageControlSelector->ItemHeight(), 15);
     EXPECT_EQ(palette->PageControlProto->TabHeight(), 12);
     EXPECT_EQ(TabTexts(palette->PageControlProto), QStringList{"XXXXX"});
     EXPECT_EQ(palette->TabSheetProto->Caption(), "XXXXX");
@@ -278,6 +280,42 @@ TEST_F(PalFormTest, PickingAnotherPageShowsItAndPutsTheArrowDown) {
     QTest::mouseClick(pipe, Qt::LeftButton, {}, Centre(pipe));
     EXPECT_EQ(palette->Selected(), pipe);
     EXPECT_EQ(DownButtons(palette), std::vector<TSpeedButton*>{pipe});
+}
+
+// The user scrolls near the palette while working in another window: the
+// page and the choice stay; back on the palette, whose selector then has the
+// focus, the wheel picks the next page as the arrow keys do.
+TEST_F(PalFormTest, WheelPicksAPageOnlyOnTheActivePalette) {
+    TPalletteForm* palette = ShowPalette();
+    RvBtnElement* mul = ButtonNamed(palette, "Mul");
+    QTest::mouseClick(mul, Qt::LeftButton, {}, Centre(mul));
+    ASSERT_EQ(palette->Selected(), mul);
+    auto turnDown = [palette] {
+        TComboBox* selector = palette->PageControlSelector;
+        const QPointF at = QRectF(selector->rect()).center();
+        QWheelEvent wheel(at, selector->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(selector, &wheel);
+    };
+
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    turnDown();
+    EXPECT_EQ(palette->PageControlSelector->currentText(), "Function");
+    EXPECT_TRUE(PageOf(palette, "Function")->isVisible());
+    EXPECT_EQ(palette->Selected(), mul);
+    EXPECT_EQ(DownButtons(palette), std::vector<TSpeedButton*>{mul});
+
+    QApplication::setActiveWindow(palette);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(palette));
+    ASSERT_TRUE(palette->PageControlSelector->hasFocus());
+    turnDown();
+    EXPECT_EQ(palette->PageControlSelector->currentText(), "Pipes");
+    EXPECT_EQ(PageControlInFront(palette), PageOf(palette, "Pipes"));
+    EXPECT_FALSE(palette->HasSelection());
+    EXPECT_EQ(DownButtons(palette), std::vector<TSpeedButton*>{palette->BtnArrow});
 }
 
 TEST_F(PalFormTest, SettingTheSelectorFromCodeIsNoPick) {

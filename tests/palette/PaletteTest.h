@@ -9,7 +9,7 @@
 #include "toolkit/PageControl.h"
 #include "toolkit/Panel.h"
 
-#include <QComboBox>
+#include "toolkit/ComboBox.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "design/DsgnForm.h"
 #include "design/RvComp.h"
 #include "palette/PalForm.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/PageControl.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -1,13 +1,18 @@
-// The drop-down box with an edit field as the user types into it: the text
-// stays the user's own, the list only ever holds what the program put there.
+// The drop-down box as the user types into it, opens its list and turns the
+// mouse wheel over it: the text stays the user's own, the list only ever
+// holds what the program put there, its entries are ItemHeight pixels high,
+// and the wheel picks an entry only while the box has the keyboard focus.
 
 #include "toolkit/ComboBox.h"
 
 #include "support/GuiTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -67,5 +72,93 @@ TEST_F(ComboBoxTest, TypingNeverCompletes) {
     EXPECT_EQ(box->currentText(), "A");
     EXPECT_EQ(box->count(), 1);
 }
+
+struct ItemHeightCase {
+    const char* name;
+    TComboBox::TComboBoxStyle style;
+    int itemHeight;
+};
+
+void PrintTo(const ItemHeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ComboBoxItemHeight : public ComboBoxTest,
+                           public ::testing::WithParamInterface<ItemHeightCase> {};
+
+TEST_P(ComboBoxItemHeight, ListEntriesAreItemHeightHigh) {
+    const ItemHeightCase& c = GetParam();
+    box->SetStyle(c.style);
+    box->SetItemHeight(c.itemHeight);
+    box->addItems({"Function", "Pipes", "Views"});
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+
+    for (int row = 0; row < box->count(); ++row)
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), c.itemHeight) << row;
+    // The list window holds the three entries and nothing more.
+    EXPECT_EQ(list->viewport()->height(), 3 * c.itemHeight);
+    box->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComboBoxItemHeight,
+    ::testing::Values(ItemHeightCase{"PickOnly15", TComboBox::csDropDownList, 15},
+                      ItemHeightCase{"EditField13", TComboBox::csDropDown, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A turn of the wheel over a pick-only box: who has the focus decides.
+enum class Focus { Box, AnotherControl, AnotherWindow };
+
+struct WheelCase {
+    const char* name;
+    Focus focus;
+    int index; // after one step down from the first entry
+};
+
+void PrintTo(const WheelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ComboBoxWheel : public ComboBoxTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ComboBoxWheel, StepsOnlyWithTheFocus) {
+    const WheelCase& c = GetParam();
+    box->SetStyle(TComboBox::csDropDownList);
+    box->addItems({"Function", "Pipes", "Views"});
+    box->setCurrentIndex(0);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(2, 25, 100, 12);
+    other->show();
+    QWidget otherWindow;
+    if (c.focus == Focus::AnotherControl) {
+        other->setFocus();
+        ASSERT_TRUE(other->hasFocus());
+    } else if (c.focus == Focus::AnotherWindow) {
+        otherWindow.resize(100, 40);
+        otherWindow.show();
+        QApplication::setActiveWindow(&otherWindow);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+        ASSERT_EQ(window.focusWidget(), box) << "the focus of its own window";
+    }
+    ASSERT_EQ(box->hasFocus(), c.focus == Focus::Box);
+    QSignalSpy picked(box, &QComboBox::activated);
+
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+
+    EXPECT_EQ(box->currentIndex(), c.index);
+    EXPECT_EQ(picked.count(), c.index == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComboBoxWheel,
+    ::testing::Values(WheelCase{"OwnFocus", Focus::Box, 1},
+                      WheelCase{"AnotherControlFocused", Focus::AnotherControl, 0},
+                      WheelCase{"AnotherWindowActive", Focus::AnotherWindow, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

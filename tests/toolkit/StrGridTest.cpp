@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -483,6 +484,58 @@ TEST_F(StrGridTest, PressElsewhereInGridClosesWithFinalText) {
                                         Set(1, "1298"), Set(1, "1298")}));
 }
 
+// A right or middle press on another row ends the edit there as a left press
+// does, but leaves the current cell where it is; a grid that always shows its
+// editor opens it again on that cell.
+struct OtherPressCase {
+    const char* name;
+    Qt::MouseButton button;
+    bool alwaysShowEditor;
+};
+
+void PrintTo(const OtherPressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StrGridOtherPress : public StrGridTest,
+                          public ::testing::WithParamInterface<OtherPressCase> {};
+
+TEST_P(StrGridOtherPress, ClosesWithFinalTextAndKeepsTheCell) {
+    const OtherPressCase& c = GetParam();
+    grid->SetCurrentCell(1, 1);
+    grid->SetAlwaysShowEditor(c.alwaysShowEditor);
+    Press(Qt::Key_9);
+    ASSERT_TRUE(grid->EditorMode());
+    ASSERT_EQ(calls, (std::vector<Call>{Get(1, "12"), Set(1, "9")}));
+    calls.clear();
+
+    const QPoint onRow2 = grid->visualRect(Index(1, 2)).center();
+    QTest::mousePress(grid->viewport(), c.button, {}, onRow2);
+    QTest::mouseRelease(grid->viewport(), c.button, {}, onRow2);
+
+    ExpectCurrent(1);
+    EXPECT_EQ(grid->Cells(1, 1), "9");
+    EXPECT_TRUE(FocusInGrid());
+    if (c.alwaysShowEditor) {
+        EXPECT_EQ(calls, (std::vector<Call>{Set(1, "9"), Get(1, "9")}));
+        ASSERT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->geometry(), grid->visualRect(Index(1, 1)));
+    } else {
+        EXPECT_EQ(calls, (std::vector<Call>{Set(1, "9")}));
+        EXPECT_FALSE(grid->EditorMode());
+    }
+}
+
+const OtherPressCase OtherPressCases[] = {
+    {"Right", Qt::RightButton, false},
+    {"Middle", Qt::MiddleButton, false},
+    {"RightAlwaysShowEditor", Qt::RightButton, true},
+    {"MiddleAlwaysShowEditor", Qt::MiddleButton, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrGridOtherPress, ::testing::ValuesIn(OtherPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- focus
 
 TEST_F(StrGridTest, FocusToAnotherControlClosesWithOneFinalEmit) {
@@ -733,6 +786,68 @@ TEST_F(StrGridTest, LooksLikeTheClassicGrid) {
     EXPECT_EQ(image.pixelColor(last.center().x(), last.bottom() + 10),
               palette.color(QPalette::Button));
 }
+
+// A long text looks in its cell exactly as Qt's own item drawing, which lays
+// out all of it, shows it: elided at the right edge, line by line.
+struct LongCellCase {
+    const char* name;
+    QString text;
+    int rowHeight;
+};
+
+void PrintTo(const LongCellCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StrGridLongCell : public ::testing::TestWithParam<LongCellCase> {};
+
+QString Lines(const QString& line, int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QString::number(i) + line;
+    return lines.join(u'\n');
+}
+
+TEST_P(StrGridLongCell, ShowsWhatTheWholeTextShows) {
+    const LongCellCase& c = GetParam();
+    QWidget window;
+    TStringGrid grid(&window);
+    TStringGrid whole(&window);
+    whole.setItemDelegateForColumn(1, new QStyledItemDelegate(&whole));
+    for (TStringGrid* g : {&grid, &whole}) {
+        g->SetDefaultRowHeight(c.rowHeight);
+        g->SetRowCount(2);
+        g->SetCells(1, 1, c.text);
+    }
+    grid.setGeometry(0, 0, 180, 2 * c.rowHeight + 10);
+    whole.setGeometry(0, 2 * c.rowHeight + 10, 180, 2 * c.rowHeight + 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    ASSERT_EQ(cell, whole.visualRect(whole.model()->index(1, 1)));
+    const QImage seen = grid.viewport()->grab(cell).toImage();
+    const QImage expected = whole.viewport()->grab(cell).toImage();
+    EXPECT_TRUE(seen == expected);
+    // Something of the text is shown at all.
+    EXPECT_NE(seen, grid.viewport()->grab(grid.visualRect(grid.model()->index(1, 0))).toImage());
+}
+
+const LongCellCase LongCellCases[] = {
+    {"OneLine", QStringLiteral("Pump 12 feeds tank B; ").repeated(250), 20},
+    {"ManyLines", Lines(QStringLiteral(" flow 3.5 l/s, valve open;").repeated(20), 30), 20},
+    {"ManyLinesTallRows", Lines(QStringLiteral(" flow 3.5 l/s, valve open;").repeated(20), 30), 60},
+    {"ShortLinesFirst", QStringLiteral("a\nb\n") + QStringLiteral("long line ").repeated(500), 60},
+    {"RightToLeft",
+     QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(400), 20},
+    // Characters of no width first: what follows them is what shows.
+    {"InvisibleStart",
+     QString(500, QChar(0x200b)) + QStringLiteral("seen after the invisible ones ").repeated(40),
+     20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrGridLongCell, ::testing::ValuesIn(LongCellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Cells of DefaultColWidth x DefaultRowHeight with a one-pixel line beside
 // each: a grid 180 wide inside a 2-pixel border holds its two columns exactly.
