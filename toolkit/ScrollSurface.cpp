@@ -18,6 +18,9 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
     // A press inside must not move the focus here before the press is
     // handled: what stands on the surface decides about the focus itself.
     setFocusPolicy(Qt::NoFocus);
+    // A press on the corner between the scroll bars is nobody's; it must not
+    // reach the window as a press on its surface.
+    setAttribute(Qt::WA_NoMousePropagation);
     // The surface fills the viewport and only its minimum size grows, so Qt
     // shows the scroll bars exactly when children need them.
     setWidgetResizable(true);
@@ -89,10 +92,6 @@ bool TScrollSurface::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QScrollArea::eventFilter(watched, event);
-}
-
-void TScrollSurface::mousePressEvent(QMouseEvent* event) {
-    event->accept();
 }
 
 void TScrollSurface::PressedOnSurface(QMouseEvent* event) {

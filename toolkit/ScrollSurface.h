@@ -33,9 +33,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Presses on the frame or the corner between the scroll bars are used up
-    // here, so they never reach the window as presses on its surface.
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void PressedOnSurface(QMouseEvent* event);

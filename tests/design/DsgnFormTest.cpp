@@ -4,6 +4,7 @@
 #include "DesignFixture.h"
 
 #include "support/GuiTest.h"
+#include "toolkit/ScrollSurface.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,6 +158,34 @@ TEST_F(DesignFormTest, ScrollsOnceElementsReachBeyondTheClientArea) {
     QApplication::processEvents();
     EXPECT_TRUE(vertical->isVisible());
     EXPECT_FALSE(horizontal->isVisible());
+}
+
+// Presses on the scroll bars and on the corner between them are no presses
+// on the surface: they place nothing, and that frame keeps the standard
+// colours.
+TEST_F(DesignFormTest, PressesOnTheScrollBarsAndTheirCornerPlaceNothing) {
+    auto* scroller = DesignForm->findChild<TScrollSurface*>();
+    ASSERT_NE(scroller, nullptr);
+    Choose("Add");
+    ASSERT_NE(PlaceAt(QPoint(400, 220)), nullptr); // beyond the right and bottom edges
+    QApplication::processEvents();
+    QWidget* corner = scroller->cornerWidget();
+    ASSERT_TRUE(corner && corner->isVisible());
+    const QPoint onCorner = corner->mapTo(DesignForm, corner->rect().center());
+    QScrollBar* horizontal = scroller->horizontalScrollBar();
+    const QPoint onBar = horizontal->mapTo(DesignForm, horizontal->rect().center());
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    EXPECT_EQ(Pixel(OnScreen(), onCorner.x(), onCorner.y()), face);
+    EXPECT_NE(Pixel(OnScreen(), onBar.x(), onBar.y()), Teal);
+
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        ClickWindow(onCorner, button);
+        QTest::mouseDClick(DesignForm->windowHandle(), button, {}, onCorner);
+    }
+    // (The right button opens the scroll bar's own menu.)
+    ClickWindow(onBar);
+    EXPECT_EQ(Placed().size(), 1u);
 }
 
 TEST_F(DesignFormTest, HundredNamesPerTypeThenTheMessage) {
