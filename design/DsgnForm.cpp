@@ -64,9 +64,11 @@ void TDesignForm::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
         return;
     auto* element = new RvComponent(this, PalletteForm->Selected());
     element->setParent(Surface());
-    // A widget given to a parent that is already shown stays hidden otherwise.
-    element->show();
     element->move(x, element->y());
     element->move(element->x(), y);
+    // A widget given to a parent that is already shown stays hidden otherwise.
+    // Shown where it stands, it never counts towards the surface's extent at
+    // the corner first, which would have every child measured again.
+    element->show();
     element->Select();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The design window: every press on its free surface, while the palette has an
 // element type chosen, places a new element of that type at the press point.
-// The surface scrolls by itself once elements reach beyond it.
+// The surface scrolls by itself once elements reach beyond any of its edges.
 
 #include "toolkit/Form.h"
 
@@ -16,7 +16,8 @@ public:
     explicit TDesignForm(QWidget* parent = nullptr);
     ~TDesignForm() override;
 
-    // The teal surface the placed elements stand on (in its coordinates).
+    // The teal client area the placed elements stand on; their positions are
+    // its coordinates, scrolled or not.
     QWidget* Surface() const;
 
     // What a left press on the free surface does, at a free spot of its

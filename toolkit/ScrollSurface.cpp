@@ -8,20 +8,21 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <optional>
+#include <climits>
 
-TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
+TScrollSurface::TScrollSurface(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     // A press inside must not move the focus here before the press is
     // handled: what stands on the surface decides about the focus itself.
     setFocusPolicy(Qt::NoFocus);
-    // The surface fills the viewport and only its minimum size grows, so Qt
-    // shows the scroll bars exactly when children need them.
-    setWidgetResizable(true);
-    auto* surface = new QWidget;
+    // A press on the corner between the scroll bars is nobody's; it must not
+    // reach the window as a press on its surface.
+    setAttribute(Qt::WA_NoMousePropagation);
+    QWidget* surface = viewport();
     // A client area of its own to assistive tools, which may be given actions.
     SetAccessibleRole(surface, QAccessible::Client);
     // The point the last press on the free surface hit, first among the
@@ -34,11 +35,11 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
         [this]() -> std::optional<QString> {
             return FLastPress ? std::optional<QString>(QString()) : std::nullopt;
         },
-        [this] { return QRect(FLastPress.value_or(QPoint()), QSize(1, 1)); });
+        [this] { return QRect(ClientPoint(FLastPress.value_or(QPoint())), QSize(1, 1)); });
     surface->setBackgroundRole(QPalette::Window);
-    surface->installEventFilter(this);
-    setWidget(surface);
-    viewport()->setBackgroundRole(QPalette::Window);
+    // The steps of a scroll area, for the arrows and the wheel.
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
     // Scroll bars and the corner between them are frame, not surface: they
     // keep the standard colours whatever the surface's, and the surface's
     // pointer stays off them.
@@ -55,116 +56,142 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QScrollArea(parent) {
     }
 }
 
+TScrollSurface::TExtent TScrollSurface::TExtent::United(const TExtent& other) const {
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
+QPoint TScrollSurface::ScrollPoint(QPoint client) const {
+    return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint TScrollSurface::ClientPoint(QPoint scroll) const {
+    return scroll - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+TScrollSurface::TExtent TScrollSurface::ExtentAt(QPoint pos, QSize size) const {
+    const qint64 x = qint64(pos.x()) + horizontalScrollBar()->value();
+    const qint64 y = qint64(pos.y()) + verticalScrollBar()->value();
+    return {x, y, x + size.width(), y + size.height()};
+}
+
+bool TScrollSurface::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+        break;
+    case QEvent::ChildRemoved:
+        static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+        MeasureChildren();
+        UpdateRange();
+        emit OnSurfaceChange();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: { // the second press of a double click
+        auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint at = press->position().toPoint();
+        FLastPress = ScrollPoint(at);
+        Guarded([&] { emit OnMouseDown(press->button(), press->modifiers(), at.x(), at.y()); });
+        return true;
+    }
+    case QEvent::Resize: {
+        const bool done = QAbstractScrollArea::viewportEvent(event);
+        UpdateRange();
+        emit OnSurfaceChange();
+        return done;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 bool TScrollSurface::eventFilter(QObject* watched, QEvent* event) {
-    QWidget* surface = widget();
-    if (watched == surface) {
-        switch (event->type()) {
-        case QEvent::ChildAdded:
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                child->installEventFilter(this);
-            break;
-        case QEvent::ChildRemoved:
-            static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
-            UpdateExtent();
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: // the second press of a double click
-            PressedOnSurface(static_cast<QMouseEvent*>(event));
-            return true;
-        default:
-            break;
-        }
-    } else if (watched->parent() == surface) {
+    if (watched->parent() == viewport() && !FScrolling) {
         auto* child = static_cast<QWidget*>(watched);
         // Where the child stood while it counted towards the extent.
-        std::optional<QRect> before;
+        std::optional<TExtent> before;
         switch (event->type()) {
         case QEvent::Move:
             if (!child->isHidden())
-                before = QRect(static_cast<QMoveEvent*>(event)->oldPos(), child->size());
+                before = ExtentAt(static_cast<QMoveEvent*>(event)->oldPos(), child->size());
             ChildChanged(child, before);
             break;
         case QEvent::Resize:
             if (!child->isHidden())
-                before = QRect(child->pos(), static_cast<QResizeEvent*>(event)->oldSize());
+                before = ExtentAt(child->pos(), static_cast<QResizeEvent*>(event)->oldSize());
             ChildChanged(child, before);
             break;
         case QEvent::Show:
             ChildChanged(child, before);
             break;
         case QEvent::Hide:
-            ChildChanged(child, child->geometry());
+            ChildChanged(child, ExtentAt(child->pos(), child->size()));
             break;
         default:
             break;
         }
     }
-    return QScrollArea::eventFilter(watched, event);
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
-void TScrollSurface::mousePressEvent(QMouseEvent* event) {
-    event->accept();
+void TScrollSurface::scrollContentsBy(int dx, int dy) {
+    {
+        const QScopedValueRollback<bool> scrolling(FScrolling, true);
+        // Moves the children and the pixels already drawn.
+        viewport()->scroll(dx, dy);
+    }
+    emit OnSurfaceChange();
 }
 
-void TScrollSurface::PressedOnSurface(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    FLastPress = at;
-    Guarded([&] { emit OnMouseDown(event->button(), event->modifiers(), at.x(), at.y()); });
+void TScrollSurface::ChildChanged(const QWidget* child, const std::optional<TExtent>& before) {
+    // A drag moves one child at a time: only a child that stood on an edge of
+    // the extent can shrink it, and a child can only grow it by where it
+    // stands now, so the other children need no look.
+    if (before && FChildren &&
+        (before->left == FChildren->left || before->top == FChildren->top ||
+         before->right == FChildren->right || before->bottom == FChildren->bottom)) {
+        MeasureChildren();
+    } else if (!child->isHidden()) {
+        const TExtent now = ExtentAt(child->pos(), child->size());
+        FChildren = FChildren ? FChildren->United(now) : now;
+    }
+    UpdateRange();
+    emit OnSurfaceChange();
 }
 
-void TScrollSurface::UpdateExtent() {
-    QWidget* surface = widget();
-    // Children may stand anywhere, even near the ends of the int range.
-    qint64 right = 0;
-    qint64 bottom = 0;
-    for (QObject* object : surface->children()) {
-        auto* child = qobject_cast<QWidget*>(object);
+void TScrollSurface::MeasureChildren() {
+    FChildren.reset();
+    for (const QObject* object : viewport()->children()) {
+        auto* child = qobject_cast<const QWidget*>(object);
         if (!child || child->isHidden())
             continue;
-        right = std::max(right, qint64(child->x()) + child->width());
-        bottom = std::max(bottom, qint64(child->y()) + child->height());
+        const TExtent at = ExtentAt(child->pos(), child->size());
+        FChildren = FChildren ? FChildren->United(at) : at;
     }
-    SetExtent(right, bottom);
 }
 
-void TScrollSurface::ChildChanged(const QWidget* child, const std::optional<QRect>& before) {
-    // A drag moves one child at a time: only a child that stood on the far
-    // edge can shrink the extent, and only one reaching past it can grow it,
-    // so the other children need no look.
-    const QSize extent = widget()->minimumSize();
-    const auto right = [](const QRect& r) { return qint64(r.x()) + r.width(); };
-    const auto bottom = [](const QRect& r) { return qint64(r.y()) + r.height(); };
-    if (before && (right(*before) >= extent.width() || bottom(*before) >= extent.height())) {
-        UpdateExtent();
-        return;
-    }
-    if (child->isHidden())
-        return;
-    const QRect now = child->geometry();
-    if (right(now) > extent.width() || bottom(now) > extent.height())
-        SetExtent(std::max<qint64>(extent.width(), right(now)),
-                  std::max<qint64>(extent.height(), bottom(now)));
-}
-
-void TScrollSurface::SetExtent(qint64 right, qint64 bottom) {
-    QWidget* surface = widget();
-    const QSize extent(int(std::clamp<qint64>(right, 0, QWIDGETSIZE_MAX)),
-                       int(std::clamp<qint64>(bottom, 0, QWIDGETSIZE_MAX)));
-    if (surface->minimumSize() == extent)
-        return;
-    surface->setMinimumSize(extent);
-    // A smaller minimum does not resize the surface by itself; have the scroll
-    // area fit it to the viewport again now.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &request);
+void TScrollSurface::UpdateRange() {
+    const QSize shown = viewport()->size();
+    TExtent range = ExtentAt(QPoint(0, 0), shown);
+    if (FChildren)
+        range = range.United(*FChildren);
+    const auto set = [](QScrollBar* bar, qint64 first, qint64 last, int page) {
+        const auto bound = [](qint64 value) {
+            return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+        };
+        bar->setRange(bound(first), bound(last));
+        bar->setPageStep(page);
+    };
+    set(horizontalScrollBar(), range.left, range.right - shown.width(), shown.width());
+    set(verticalScrollBar(), range.top, range.bottom - shown.height(), shown.height());
 }
 
 QPoint TScrollSurface::FreeSpot(QSize size) const {
-    const QWidget* surface = widget();
-    // The part of the surface the viewport shows.
-    const QRect visible(-surface->pos(), viewport()->size());
+    const QRect visible = viewport()->rect();
     QList<QRect> taken;
-    for (const QObject* object : surface->children())
+    for (const QObject* object : viewport()->children())
         if (auto* child = qobject_cast<const QWidget*>(object); child && !child->isHidden())
             taken.append(child->geometry().adjusted(-FreeGap, -FreeGap, FreeGap, FreeGap));
     const QRect room = visible.adjusted(FreeGap, FreeGap, -FreeGap, -FreeGap);

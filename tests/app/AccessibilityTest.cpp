@@ -15,11 +15,13 @@
 #include "toolkit/Panel.h"
 #include "toolkit/StrGrid.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -355,7 +357,7 @@ TEST_F(AccessibilityTest, PlaceElementPlacesTheChosenTypeWhereNothingStands) {
     }
     // Named and sized like any other, selected, within the part shown, and
     // never on another one.
-    const QRect shown(-surface->pos(), surface->parentWidget()->size());
+    const QRect shown = surface->rect();
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(placed[i]->objectName().toStdString(), "Add" + std::to_string(i + 1));
@@ -366,6 +368,29 @@ TEST_F(AccessibilityTest, PlaceElementPlacesTheChosenTypeWhereNothingStands) {
     }
     EXPECT_EQ(placed[1]->pos(), QPoint(70, 10));
     EXPECT_EQ(InspectorForm->ComboBoxItemSelection->currentText().toStdString(), "Add5");
+    EXPECT_TRUE(FErrors.Texts().empty());
+}
+
+// Scrolled to an element beyond the left and top edges, the free spot is in
+// the part shown, beside that element.
+TEST_F(AccessibilityTest, PlaceElementPlacesInThePartShownWhenScrolled) {
+    QWidget* surface = DesignForm->Surface();
+    auto* scroller = DesignForm->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    RvComponent* far = PlaceOnDesign("Add", {10, 10});
+    ASSERT_NE(far, nullptr);
+    far->move(-300, -200);
+    QApplication::processEvents();
+    for (QScrollBar* bar : {scroller->horizontalScrollBar(), scroller->verticalScrollBar()})
+        bar->setValue(bar->minimum());
+    ASSERT_EQ(far->pos(), QPoint(0, 0));
+
+    Act(surface, "Place element");
+    auto* placed = qobject_cast<RvComponent*>(QApplication::focusWidget());
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed, far);
+    EXPECT_EQ(placed->pos(), QPoint(60, 10));
+    EXPECT_TRUE(surface->rect().contains(placed->geometry()));
     EXPECT_TRUE(FErrors.Texts().empty());
 }
 

@@ -97,7 +97,8 @@ protected:
     static void ClickWindow(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(DesignForm->windowHandle(), button, {}, at);
     }
-    // Places an element at a point of the (unscrolled) surface and returns it.
+    // Places an element at a point of the design window's client area, scrolled
+    // or not, and returns it.
     static RvComponent* PlaceAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         const auto before = Placed().size();
         ClickWindow(at, button);

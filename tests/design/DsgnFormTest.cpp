@@ -5,8 +5,13 @@
 
 #include "support/GuiTest.h"
 
-#include <QScrollArea>
+#include "toolkit/ScrollSurface.h"
+
 #include <QScrollBar>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 using DesignFormTest = DesignFixture;
 
@@ -109,10 +114,11 @@ TEST_F(DesignFormTest, SecondPressOfADoubleClickOnTheFreeSurfacePlacesToo) {
 }
 
 TEST_F(DesignFormTest, ScrollsOnceElementsReachBeyondTheClientArea) {
-    auto* scroller = DesignForm->findChild<QScrollArea*>();
+    auto* scroller = DesignForm->findChild<TScrollSurface*>();
     ASSERT_NE(scroller, nullptr);
     QScrollBar* horizontal = scroller->horizontalScrollBar();
     QScrollBar* vertical = scroller->verticalScrollBar();
+    QWidget* surface = DesignForm->Surface();
     Choose("Add");
 
     // Up to the right edge, inside the client area: no scroll bars.
@@ -122,35 +128,36 @@ TEST_F(DesignFormTest, ScrollsOnceElementsReachBeyondTheClientArea) {
     EXPECT_FALSE(horizontal->isVisible());
     EXPECT_FALSE(vertical->isVisible());
 
-    // Reaching beyond the right edge only.
-    PlaceAt(QPoint(400, 20));
+    // Reaching beyond the right edge only, by as much as it can scroll.
+    RvComponent* wide = PlaceAt(QPoint(400, 20));
+    ASSERT_NE(wide, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(horizontal->isVisible());
     EXPECT_FALSE(vertical->isVisible());
-    EXPECT_EQ(DesignForm->Surface()->width(), 450);
+    EXPECT_EQ(horizontal->maximum() - horizontal->minimum(), 450 - surface->width());
 
-    // A press on the scrolled surface places the element under the pointer.
+    // Scrolling moves every element by the amount scrolled; a press then
+    // places the element at the press point of the client area.
     horizontal->setValue(horizontal->maximum());
-    ASSERT_GT(horizontal->value(), 0);
+    const int by = horizontal->value() - horizontal->minimum();
+    ASSERT_GT(by, 0);
+    EXPECT_EQ(inside->pos(), QPoint(382 - by, 150));
+    EXPECT_EQ(wide->pos(), QPoint(400 - by, 20));
+    EXPECT_EQ(wide->x() + wide->width(), surface->width()) << "scrolled to its right edge";
     const QPoint press(100, 120);
-    ClickWindow(press);
-    ASSERT_EQ(Placed().size(), 3u);
-    RvComponent* placed = qobject_cast<RvComponent*>(
-        DesignForm->Surface()->childAt(DesignForm->Surface()->mapFrom(DesignForm, press)));
+    RvComponent* placed = PlaceAt(press);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->objectName(), "Add3");
+    EXPECT_EQ(surface->childAt(press), placed);
     EXPECT_EQ(placed->mapTo(DesignForm, QPoint(0, 0)), press);
-    EXPECT_EQ(placed->pos(), press + QPoint(horizontal->value(), 0));
 
-    // Dragged back inside, the surface shrinks to the client area again.
-    RvComponent* wide = qobject_cast<RvComponent*>(DesignForm->FindComponent("Add2"));
-    ASSERT_NE(wide, nullptr);
+    // Dragged back inside the part shown, the scroll bar goes.
     inside->move(200, 20);
     wide->move(10, 150);
     placed->move(60, 150);
     QApplication::processEvents();
     EXPECT_FALSE(horizontal->isVisible());
-    EXPECT_EQ(DesignForm->Surface()->size(), scroller->viewport()->size());
+    EXPECT_FALSE(vertical->isVisible());
 
     // Beyond the bottom edge.
     wide->move(10, 240);
@@ -158,6 +165,143 @@ TEST_F(DesignFormTest, ScrollsOnceElementsReachBeyondTheClientArea) {
     EXPECT_TRUE(vertical->isVisible());
     EXPECT_FALSE(horizontal->isVisible());
 }
+
+// Presses on the scroll bars and on the corner between them are no presses
+// on the surface: they place nothing, and that frame keeps the standard
+// colours.
+TEST_F(DesignFormTest, PressesOnTheScrollBarsAndTheirCornerPlaceNothing) {
+    auto* scroller = DesignForm->findChild<TScrollSurface*>();
+    ASSERT_NE(scroller, nullptr);
+    Choose("Add");
+    ASSERT_NE(PlaceAt(QPoint(400, 220)), nullptr); // beyond the right and bottom edges
+    QApplication::processEvents();
+    QWidget* corner = scroller->cornerWidget();
+    ASSERT_TRUE(corner && corner->isVisible());
+    const QPoint onCorner = corner->mapTo(DesignForm, corner->rect().center());
+    QScrollBar* horizontal = scroller->horizontalScrollBar();
+    const QPoint onBar = horizontal->mapTo(DesignForm, horizontal->rect().center());
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    EXPECT_EQ(Pixel(OnScreen(), onCorner.x(), onCorner.y()), face);
+    EXPECT_NE(Pixel(OnScreen(), onBar.x(), onBar.y()), Teal);
+
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        ClickWindow(onCorner, button);
+        QTest::mouseDClick(DesignForm->windowHandle(), button, {}, onCorner);
+    }
+    // (The right button opens the scroll bar's own menu.)
+    ClickWindow(onBar);
+    EXPECT_EQ(Placed().size(), 1u);
+}
+
+// However far an element is dragged past an edge of the design window, scroll
+// bars appear and lead to it, it can be dragged back, and then they go.
+struct DraggedPast {
+    const char* edge;
+    QPoint to;                 // where the drag takes the element, wholly out of sight
+    bool horizontal, vertical; // the scroll bars that then appear
+};
+
+void PrintTo(const DraggedPast& c, std::ostream* os) {
+    *os << c.edge;
+}
+
+class DraggedPastAnEdgeTest : public DesignFixture,
+                              public testing::WithParamInterface<DraggedPast> {
+protected:
+    // Moves the real pointer from one point of the client area to another in
+    // a few steps, the left button held, and checks that the dragged element
+    // stays under it without anything scrolling.
+    void DragTo(RvComponent* element, QPoint grip, QPoint to) {
+        const QPoint from = element->pos() + grip;
+        const QPoint scrolled = Scrolled();
+        QTest::mousePress(DesignForm->windowHandle(), Qt::LeftButton, {}, from);
+        ASSERT_EQ(DragComponent, element);
+        for (int i = 1; i <= 5; ++i) {
+            const QPoint at = from + (to + grip - from) * i / 5;
+            QTest::mouseMove(DesignForm->windowHandle(), at);
+            EXPECT_EQ(element->pos(), at - grip) << "step " << i;
+            EXPECT_EQ(Scrolled(), scrolled) << "step " << i;
+        }
+        QTest::mouseRelease(DesignForm->windowHandle(), Qt::LeftButton, {}, to + grip);
+        EXPECT_EQ(DragComponent, nullptr);
+        QApplication::processEvents();
+    }
+    // Clicks the scroll bar's arrow toward one end until it gets there.
+    static void ClickToEnd(QScrollBar* bar, bool toMinimum) {
+        const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
+        const QPoint half(thickness / 2, thickness / 2);
+        const QPoint arrow = toMinimum ? half : bar->rect().bottomRight() - half;
+        for (int i = 0; i < 100 && bar->value() != (toMinimum ? bar->minimum() : bar->maximum());
+             ++i)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+    }
+    static TScrollSurface* Scroller() { return DesignForm->findChild<TScrollSurface*>(); }
+    static QPoint Scrolled() {
+        return {Scroller()->horizontalScrollBar()->value(),
+                Scroller()->verticalScrollBar()->value()};
+    }
+};
+
+TEST_P(DraggedPastAnEdgeTest, ScrollBarsLeadToItAndGoOnceItIsBack) {
+    const DraggedPast& c = GetParam();
+    QScrollBar* horizontal = Scroller()->horizontalScrollBar();
+    QScrollBar* vertical = Scroller()->verticalScrollBar();
+    QWidget* surface = DesignForm->Surface();
+    const QPoint grip(10, 5);
+    Choose("Add");
+    // Another element, which stays in sight however far the view scrolls.
+    RvComponent* other = PlaceAt(QPoint(220, 100));
+    RvComponent* element = PlaceAt(QPoint(80, 60));
+    ASSERT_TRUE(other && element);
+
+    DragTo(element, grip, c.to);
+    EXPECT_EQ(element->pos(), c.to) << "nothing limits the position";
+    EXPECT_FALSE(surface->rect().intersects(element->geometry()));
+    EXPECT_EQ(horizontal->isVisible(), c.horizontal);
+    EXPECT_EQ(vertical->isVisible(), c.vertical);
+
+    // The scroll bars' arrows lead to it: every element moves by the amount
+    // scrolled, and it comes into sight whole.
+    if (c.horizontal)
+        ClickToEnd(horizontal, c.to.x() < 0);
+    if (c.vertical)
+        ClickToEnd(vertical, c.to.y() < 0);
+    const QPoint by = Scrolled();
+    EXPECT_NE(by, QPoint(0, 0));
+    EXPECT_EQ(element->pos(), c.to - by);
+    EXPECT_EQ(other->pos(), QPoint(220, 100) - by);
+    EXPECT_TRUE(surface->rect().contains(element->geometry()))
+        << element->x() << "," << element->y() << " in " << surface->width() << "x"
+        << surface->height();
+    const QImage scrolled = OnScreen();
+    EXPECT_EQ(Pixel(scrolled, element->x() + 48, element->y() + 48), White);
+    EXPECT_EQ(Pixel(scrolled, other->x() + 48, other->y() + 48), Silver);
+
+    // Dragged back, with nothing left beyond any edge: the scroll bars go,
+    // and nothing else moves.
+    const QPoint back(40, 160);
+    DragTo(element, grip, back);
+    EXPECT_EQ(element->pos(), back);
+    EXPECT_EQ(other->pos(), QPoint(220, 100) - by);
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FALSE(vertical->isVisible());
+    const QImage home = OnScreen();
+    EXPECT_EQ(Pixel(home, back.x() + 48, back.y() + 48), White);
+    EXPECT_EQ(Pixel(home, other->x() + 48, other->y() + 48), Silver);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignFormTest, DraggedPastAnEdgeTest,
+                         testing::Values(DraggedPast{"left", {-90, 60}, true, false},
+                                         DraggedPast{"top", {80, -60}, false, true},
+                                         DraggedPast{"left and top", {-60, -55}, true, true},
+                                         DraggedPast{"right", {440, 60}, true, false},
+                                         DraggedPast{"bottom", {80, 260}, false, true}),
+                         [](const testing::TestParamInfo<DraggedPast>& info) {
+                             std::string name = info.param.edge;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(DesignFormTest, HundredNamesPerTypeThenTheMessage) {
     Choose("Add");
