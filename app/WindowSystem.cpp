@@ -12,11 +12,11 @@
 
 namespace {
 
-const char* ProgramName(int argc, char** argv) {
-    if (argc < 1 || !argv[0] || !*argv[0])
+const char* ProgramName(const char* argv0) {
+    if (!argv0 || !*argv0)
         return "ombrel";
-    const char* slash = std::strrchr(argv[0], '/');
-    return slash ? slash + 1 : argv[0];
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
 }
 
 bool IsSet(const char* value) {
@@ -42,10 +42,7 @@ bool NamesXFirst(const std::string& platform) {
 } // namespace
 
 WindowSystemChoice ChooseWindowSystem(const EnvironmentLookup& environment,
-                                      const XDisplayProbe& canOpenXDisplay,
-                                      bool platformOnCommandLine) {
-    if (platformOnCommandLine)
-        return {};
+                                      const XDisplayProbe& canOpenXDisplay) {
     const char* display = environment("DISPLAY");
     if (const char* chosen = environment("QT_QPA_PLATFORM"); IsSet(chosen)) {
         // Kept as it is; only an X display that cannot be opened is told in
@@ -68,15 +65,11 @@ bool CanOpenXDisplay(const std::string& display) {
     return opened;
 }
 
-bool PrepareWindowSystem(int argc, char** argv) {
-    bool platformOnCommandLine = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            platformOnCommandLine = true;
-    const WindowSystemChoice choice = ChooseWindowSystem(
-        [](const char* name) { return std::getenv(name); }, CanOpenXDisplay, platformOnCommandLine);
+bool PrepareWindowSystem(const char* argv0) {
+    const WindowSystemChoice choice =
+        ChooseWindowSystem([](const char* name) { return std::getenv(name); }, CanOpenXDisplay);
     if (!choice.failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName(argc, argv), choice.failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName(argv0), choice.failure.c_str());
         return false;
     }
     if (!choice.platform.empty())
@@ -106,8 +99,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
 } // namespace
 
 WindowSystemFailureReport::WindowSystemFailureReport(const char* argv0) {
-    char* args[] = {const_cast<char*>(argv0), nullptr};
-    FailureProgram = ProgramName(argv0 ? 1 : 0, args);
+    FailureProgram = ProgramName(argv0);
     FormerHandler = qInstallMessageHandler(ReportFatal);
 }
 

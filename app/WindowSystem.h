@@ -18,20 +18,20 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // Whether an X connection to the display of that name can be opened.
 using XDisplayProbe = std::function<bool(const std::string& display)>;
 
-// A platform the user chose (QT_QPA_PLATFORM, or -platform on the command
-// line) is kept. Otherwise an X display that can be opened is used even in a
-// Wayland session, since only X lets the windows stand at their stored
-// positions; without one, a Wayland display is left to Qt.
+// Decided by the environment alone: the command line never reaches Qt. A
+// platform the user chose in QT_QPA_PLATFORM is kept. Otherwise an X display
+// that can be opened is used even in a Wayland session, since only X lets the
+// windows stand at their stored positions; without one, a Wayland display is
+// left to Qt.
 WindowSystemChoice ChooseWindowSystem(const EnvironmentLookup& environment,
-                                      const XDisplayProbe& canOpenXDisplay,
-                                      bool platformOnCommandLine);
+                                      const XDisplayProbe& canOpenXDisplay);
 
 bool CanOpenXDisplay(const std::string& display);
 
 // Applies the choice for this process. On failure prints the line, prefixed
-// with the program's name, on stderr and returns false: the caller exits
-// with code 1.
-bool PrepareWindowSystem(int argc, char** argv);
+// with the program's name (from argv0), on stderr and returns false: the
+// caller exits with code 1.
+bool PrepareWindowSystem(const char* argv0);
 
 // While it lives, a fatal error of Qt (its platform could not be opened after
 // all) ends the process with one line and exit code 1 instead of an abort

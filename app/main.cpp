@@ -4,12 +4,15 @@
 
 #include <memory>
 
+// The editor takes no arguments: only the program's name is used (for the
+// title and in messages); everything else on the command line is ignored.
 int main(int argc, char** argv) {
-    if (!PrepareWindowSystem(argc, argv))
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    if (!PrepareWindowSystem(argv0))
         return 1;
     std::unique_ptr<TApplication> app;
     {
-        const WindowSystemFailureReport report(argc > 0 ? argv[0] : nullptr);
+        const WindowSystemFailureReport report(argv0);
         app = std::make_unique<TApplication>(argc, argv);
     }
     return RunEditor(*app);

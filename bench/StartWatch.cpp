@@ -2,8 +2,9 @@
 // the time from starting the process until it has mapped the given number of
 // top-level windows, its resident memory at that moment and the processor
 // time it has used until then. Prints "MILLISECONDS RSS-KIB CPU-MILLISECONDS"
-// and ends the program.
-//   usage: ombrel_startwatch WINDOWS PROGRAM [ARG...]
+// and ends the program; with --linger, that many seconds later, so that a
+// profiler running the program sees the first paints and the idle loop too.
+//   usage: ombrel_startwatch [--linger SECONDS] WINDOWS PROGRAM [ARG...]
 //
 // A window counts once the server reports it mapped (under a window manager,
 // once the manager has put it in its frame and shown it) and it carries the
@@ -90,8 +91,15 @@ double CpuMs(pid_t pid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    unsigned linger = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--linger") == 0) {
+        linger = std::strtoul(argv[2], nullptr, 10);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WINDOWS PROGRAM [ARG...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--linger SECONDS] WINDOWS PROGRAM [ARG...]\n", argv[0]);
         return 2;
     }
     const unsigned wanted = std::strtoul(argv[1], nullptr, 10);
@@ -156,6 +164,8 @@ int main(int argc, char** argv) {
         }
         std::free(e);
     }
+    if (linger && mapped.size() == wanted)
+        sleep(linger);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);

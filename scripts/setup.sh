@@ -17,7 +17,7 @@ ombrel_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-ombrel_build_packages=(cmake make g++ libgtest-dev libgmock-dev qt6-base-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core xvfb openbox xdotool x11-utils imagemagick
+ombrel_build_packages=(cmake make g++ libgtest-dev libgmock-dev qt6-base-dev libxcb1-dev libfontconfig-dev libbenchmark-dev fonts-dejavu-core xvfb openbox xdotool x11-utils imagemagick
     desktop-file-utils appstream man-db clang-format)
 
 # ombrel_build PRESET [TARGET...]

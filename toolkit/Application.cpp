@@ -43,7 +43,23 @@ QPalette ClassicPalette() {
     return palette;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// What Qt is given instead of the command line. Qt keeps referring to its
+// arguments while the application object lives, so they cannot be locals.
+int QtArgumentCount = 0;
+char* QtArguments[] = {nullptr, nullptr};
+
+int& ProgramNameOnly(int argc, char** argv) {
+    QtArgumentCount = argc > 0 && argv ? 1 : 0;
+    QtArguments[0] = QtArgumentCount ? argv[0] : nullptr;
+    return QtArgumentCount;
+}
+
+} // namespace
+
+TApplication::TApplication(int argc, char** argv)
+    : QApplication(ProgramNameOnly(argc, argv), QtArguments) {
     Application = this;
     // The stored layouts were made for the classic Windows look.
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))

@@ -23,7 +23,11 @@ using ErrorReporter = std::function<void(const QString& title, const QString& te
 class TApplication : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    // The editor takes no arguments, and Qt is given none of them: only the
+    // program's name (argv[0]), so that options Qt would read for itself
+    // (-reverse, -platform, -display, -qwindowgeometry, -stylesheet, ...)
+    // change nothing. One application object at a time.
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     // "ombrel" -> "Ombrel": file name without folder and from its first full

@@ -1,5 +1,7 @@
 #include "toolkit/Canvas.h"
 
+#include "toolkit/Fonts.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +17,7 @@ TCanvas::TCanvas(QPaintDevice* device)
 }
 
 QFont TCanvas::DefaultFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(InstalledFontFamily(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;

@@ -20,7 +20,7 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     // The font every new canvas starts with; where the named family is
-    // missing, fontconfig substitutes a sans-serif of the same size.
+    // missing, the sans-serif fontconfig matches for it, of the same size.
     static QFont DefaultFont();
 
     const QColor& PenColor() const { return FPenColor; }

@@ -3,6 +3,7 @@
 #include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Fonts.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -201,8 +202,10 @@ void TForm::ApplyStoredFont() {
     if (FFontName.isEmpty() && FFontHeight <= 0)
         return;
     QFont stored = font();
+    // Named by the family that shows for it: a missing family would make Qt
+    // search for a fallback for every font derived from this one.
     if (!FFontName.isEmpty())
-        stored.setFamilies({FFontName});
+        stored.setFamilies({InstalledFontFamily(FFontName)});
     if (FFontHeight > 0)
         stored.setPixelSize(FFontHeight);
     setFont(stored);

@@ -7,11 +7,13 @@
 #include "inspector/InspForm.h"
 #include "palette/PalForm.h"
 #include "support/GuiTest.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedBtn.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -86,6 +88,25 @@ TEST_F(StartupTest, StartUpLoadsNoImageFormatPlugin) {
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(ControlForm->SpdBtn[0]->Glyph().size(), QSize(32, 16));
     EXPECT_EQ(ControlForm->SpdBtn[11]->Glyph().size(), QSize(32, 16));
+}
+
+// The stored layouts name families that are missing on most machines; for a
+// font naming one, Qt searches every installed font for a fallback. The
+// windows and the canvas ask for families Qt has, stored names where they
+// are installed.
+TEST_F(StartupTest, EveryFontAskedForIsInstalled) {
+    StartUp(*Application);
+    ASSERT_EQ(Application->Forms().size(), 4u);
+    for (TForm* form : Application->Forms()) {
+        QList<QWidget*> widgets = form->findChildren<QWidget*>();
+        widgets.prepend(form);
+        for (const QWidget* widget : widgets)
+            EXPECT_TRUE(QFontDatabase::hasFamily(widget->font().family()))
+                << widget->metaObject()->className() << " of " << form->objectName().toStdString()
+                << ": " << widget->font().family().toStdString();
+    }
+    EXPECT_TRUE(QFontDatabase::hasFamily(TCanvas::DefaultFont().family()))
+        << TCanvas::DefaultFont().family().toStdString();
 }
 
 TEST_F(StartupTest, ControlButtonsSitWhereTheLayoutPutsThemAndShowTheBook) {

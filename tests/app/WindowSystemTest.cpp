@@ -15,62 +15,44 @@ struct Case {
     const char* name;
     std::map<std::string, std::string> environment;
     bool xOpens;
-    bool platformOnCommandLine;
     const char* platform; // what Qt is given; "" lets Qt choose
     const char* failure;  // a part of the failure line; null when start-up goes on
 };
 
 const Case Cases[] = {
-    {"XSessionUsesX", {{"DISPLAY", ":0"}}, true, false, "xcb", nullptr},
+    {"XSessionUsesX", {{"DISPLAY", ":0"}}, true, "xcb", nullptr},
     {"WaylandSessionWithXWaylandUsesX",
      {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}},
      true,
-     false,
      "xcb",
      nullptr},
-    {"WaylandWithoutDisplayLeftToQt",
-     {{"WAYLAND_DISPLAY", "wayland-0"}},
-     false,
-     false,
-     "",
-     nullptr},
+    {"WaylandWithoutDisplayLeftToQt", {{"WAYLAND_DISPLAY", "wayland-0"}}, false, "", nullptr},
     {"WaylandWithDeadXDisplayLeftToQt",
      {{"DISPLAY", ":5"}, {"WAYLAND_DISPLAY", "wayland-0"}},
-     false,
      false,
      "",
      nullptr},
     {"UserPlatformWins",
      {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}},
      true,
-     false,
      "",
      nullptr},
-    {"OffscreenNeedsNoDisplay", {{"QT_QPA_PLATFORM", "offscreen"}}, false, false, "", nullptr},
-    {"CommandLinePlatformWins", {{"DISPLAY", ":0"}}, true, true, "", nullptr},
+    {"OffscreenNeedsNoDisplay", {{"QT_QPA_PLATFORM", "offscreen"}}, false, "", nullptr},
     {"EmptyPlatformIsNotAChoice",
      {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":0"}},
      true,
-     false,
      "xcb",
      nullptr},
-    {"NothingSet", {}, false, false, "", "no X display is set (DISPLAY is not set)"},
-    {"EmptyDisplay", {{"DISPLAY", ""}}, false, false, "", "no X display is set"},
+    {"NothingSet", {}, false, "", "no X display is set (DISPLAY is not set)"},
+    {"EmptyDisplay", {{"DISPLAY", ""}}, false, "", "no X display is set"},
     {"DisplayPointingNowhere",
      {{"DISPLAY", ":99"}},
      false,
-     false,
      "",
      "the X display \":99\" could not be opened"},
-    {"UserChoseXWithoutDisplay",
-     {{"QT_QPA_PLATFORM", "xcb"}},
-     false,
-     false,
-     "",
-     "no X display is set"},
+    {"UserChoseXWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, false, "", "no X display is set"},
     {"UserChoseXWithOptionsDisplayNowhere",
      {{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", "remote:3"}},
-     false,
      false,
      "",
      "the X display \"remote:3\" could not be opened"},
@@ -93,8 +75,7 @@ TEST_P(WindowSystemTest, Choice) {
         [&](const std::string& display) {
             probed = display;
             return c.xOpens;
-        },
-        c.platformOnCommandLine);
+        });
     EXPECT_EQ(choice.platform, c.platform);
     if (!c.failure) {
         EXPECT_EQ(choice.failure, "");

@@ -4,6 +4,7 @@
 #include "DesignFixture.h"
 
 #include "support/GuiTest.h"
+#include "toolkit/Fonts.h"
 
 #include "toolkit/ScrollSurface.h"
 
@@ -21,7 +22,8 @@ TEST_F(DesignFormTest, StoredLayout) {
     EXPECT_EQ(DesignForm->pos(), QPoint(200, 200));
     EXPECT_EQ(DesignForm->size(), QSize(440 - 8, 278 - 27));
     EXPECT_EQ(DesignForm->font().pixelSize(), 9);
-    EXPECT_EQ(DesignForm->font().family(), "Small Fonts");
+    EXPECT_EQ(DesignForm->FontName(), "Small Fonts");
+    EXPECT_EQ(DesignForm->font().family(), InstalledFontFamily(QStringLiteral("Small Fonts")));
     // Its own icon, 32 x 32.
     EXPECT_EQ(DesignForm->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(

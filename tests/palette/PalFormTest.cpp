@@ -4,6 +4,7 @@
 #include "PaletteTest.h"
 
 #include "toolkit/Errors.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Panel.h"
 
 #include <QStyle>
@@ -29,7 +30,9 @@ TEST_F(PalFormTest, StoredLayoutOfTheWindow) {
     EXPECT_EQ(palette->windowTitle(), "Torvane - Pallette");
     EXPECT_EQ(palette->pos(), QPoint(200, 110));
     EXPECT_EQ(palette->size(), QSize(432, 63));
-    EXPECT_EQ(palette->font().family(), "Arial");
+    // Stored as "Arial", shown in the family that stands for it here.
+    EXPECT_EQ(palette->FontName(), "Arial");
+    EXPECT_EQ(palette->font().family(), InstalledFontFamily(QStringLiteral("Arial")));
     EXPECT_EQ(palette->font().pixelSize(), 12);
     EXPECT_FALSE(palette->windowIcon().isNull());
     EXPECT_FALSE(palette->isVisible()) << "start-up shows it at its own step";

@@ -76,15 +76,9 @@ app_pid=$!
 # TITLE LEFT TOP: the window's frame (the window manager's decoration
 # included) stands at LEFT, TOP on the X screen.
 check_place() {
-    local id x y left top
-    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] || fail "the window \"$1\" did not appear on the X display"
-    read -r x y < <(xwininfo -id "$id" |
-        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
-    # _NET_FRAME_EXTENTS = left, right, top, bottom
-    read -r left top < <(xprop -id "$id" _NET_FRAME_EXTENTS |
-        awk -F'[=,]' '{ print $2 + 0, $4 + 0 }')
-    local fx=$((x - left)) fy=$((y - top))
+    local id fx fy
+    read -r id fx fy < <(xsession_window_frame "$1") ||
+        fail "the window \"$1\" did not appear on the X display"
     echo "\"$1\": frame at $fx,$fy (stored $2,$3)"
     [ "$fx" -eq "$2" ] && [ "$fy" -eq "$3" ] ||
         fail "\"$1\" stands at $fx,$fy instead of its stored $2,$3"

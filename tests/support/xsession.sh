@@ -32,3 +32,19 @@ xsession_start_openbox() {
     done
     return 1
 }
+
+# xsession_window_frame TITLE: waits up to 15 seconds for a visible window
+# titled exactly TITLE on $DISPLAY and prints "ID LEFT TOP": its window id and
+# where its frame (the window manager's decoration included) stands on the
+# screen. Returns 1 when no such window appears.
+xsession_window_frame() {
+    local id x y left top
+    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] || return 1
+    read -r x y < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+    # _NET_FRAME_EXTENTS = left, right, top, bottom
+    read -r left top < <(xprop -id "$id" _NET_FRAME_EXTENTS |
+        awk -F'[=,]' '{ print $2 + 0, $4 + 0 }')
+    echo "$id $((x - left)) $((y - top))"
+}

@@ -2,6 +2,7 @@
 // bitmaps copied without transparency.
 
 #include "toolkit/Canvas.h"
+#include "toolkit/Fonts.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -95,7 +96,9 @@ TEST(CanvasTest, MeasuresWithTheDefaultFontOnItsDevice) {
     QImage image = Blank(10, 10);
     TCanvas canvas(&image);
     const QFont font = TCanvas::DefaultFont();
-    EXPECT_EQ(font.family(), "MS Sans Serif");
+    EXPECT_EQ(font.family(),
+              InstalledFontFamily(QStringLiteral("MS Sans Serif"), QFont::SansSerif));
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif);
     EXPECT_EQ(font.pointSize(), 8);
     EXPECT_EQ(canvas.Font(), font);
     const QFontMetrics metrics(font, &image);
