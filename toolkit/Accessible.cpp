@@ -9,6 +9,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QHash>
 #include <QMenu>
 #include <QMetaObject>
@@ -148,6 +149,23 @@ std::vector<QAccessibleInterface*> MarkersOf(QWidget* widget, TMarkerOrder order
     return present;
 }
 
+// The child widgets an assistive tool is shown, as Qt's widget interface
+// lists them: no windows, focus frames, menus, rubber bands or a spin box's
+// inner editor.
+QWidgetList ChildWidgets(const QWidget* widget) {
+    QWidgetList widgets;
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || qobject_cast<QFocusFrame*>(child) ||
+            qobject_cast<QMenu*>(child))
+            continue;
+        const QString name = child->objectName();
+        if (name != QLatin1String("qt_rubberband") && name != QLatin1String("qt_spinbox_lineedit"))
+            widgets.append(child);
+    }
+    return widgets;
+}
+
 // Runs what a tool asked for once the tool has its answer.
 void RunLater(QWidget* widget, std::function<void()> run) {
     QMetaObject::invokeMethod(
@@ -181,8 +199,9 @@ public:
     // that contains the point, however covered or hidden; the user sees the
     // topmost shown one there. A marker is not seen at all.
     QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = QAccessibleWidget::childCount() - 1; i >= 0; --i) {
-            QAccessibleInterface* candidate = QAccessibleWidget::child(i);
+        const QWidgetList widgets = ChildWidgets(widget());
+        for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+            QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(widgets.at(i));
             if (!candidate || !candidate->isValid())
                 continue;
             const QAccessible::State state = candidate->state();
@@ -196,33 +215,40 @@ public:
 
     // Markers the widget was given come before or after its widgets.
     int childCount() const override {
-        return int(MarkersOf(widget(), TMarkerOrder::First).size()) +
-               QAccessibleWidget::childCount() +
-               int(MarkersOf(widget(), TMarkerOrder::Last).size());
+        return int(MarkersOf(widget(), TMarkerOrder::First).size() + ChildWidgets(widget()).size() +
+                   MarkersOf(widget(), TMarkerOrder::Last).size());
     }
     QAccessibleInterface* child(int index) const override {
-        const std::vector<QAccessibleInterface*> first = MarkersOf(widget(), TMarkerOrder::First);
         if (index < 0)
             return nullptr;
+        const std::vector<QAccessibleInterface*> first = MarkersOf(widget(), TMarkerOrder::First);
         if (index < int(first.size()))
             return first[index];
         index -= int(first.size());
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
+        const QWidgetList widgets = ChildWidgets(widget());
+        if (index < widgets.size())
+            return QAccessible::queryAccessibleInterface(widgets.at(index));
         const std::vector<QAccessibleInterface*> last = MarkersOf(widget(), TMarkerOrder::Last);
-        index -= widgets;
+        index -= int(widgets.size());
         return index < int(last.size()) ? last[index] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<QAccessibleInterface*> first = MarkersOf(widget(), TMarkerOrder::First);
-        if (const auto at = std::find(first.begin(), first.end(), child); at != first.end())
-            return int(at - first.begin());
-        const std::vector<QAccessibleInterface*> last = MarkersOf(widget(), TMarkerOrder::Last);
-        if (const auto at = std::find(last.begin(), last.end(), child); at != last.end())
-            return int(first.size()) + QAccessibleWidget::childCount() + int(at - last.begin());
-        const int index = QAccessibleWidget::indexOfChild(child);
-        return index < 0 ? -1 : int(first.size()) + index;
+        if (!child)
+            return -1;
+        const std::vector<QAccessibleInterface*> children = Children();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? -1 : int(at - children.begin());
+    }
+    // Every child at once, in the order child() gives them: asked one by one,
+    // each answer would list the widget's children anew.
+    virtual std::vector<QAccessibleInterface*> Children() const {
+        std::vector<QAccessibleInterface*> children = MarkersOf(widget(), TMarkerOrder::First);
+        for (QWidget* child : ChildWidgets(widget()))
+            if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(child))
+                children.push_back(found);
+        for (QAccessibleInterface* marker : MarkersOf(widget(), TMarkerOrder::Last))
+            children.push_back(marker);
+        return children;
     }
 
     QStringList actionNames() const override {
@@ -392,6 +418,12 @@ public:
         FTabs.insert(index, QAccessible::registerAccessibleInterface(tab));
         return tab;
     }
+    std::vector<QAccessibleInterface*> Children() const override {
+        std::vector<QAccessibleInterface*> tabs;
+        for (int i = 0; i < childCount(); ++i)
+            tabs.push_back(child(i));
+        return tabs;
+    }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (auto it = FTabs.constBegin(); it != FTabs.constEnd(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == child)
@@ -491,6 +523,17 @@ void InstallAccessibleFactory() {
         return true;
     }();
     (void)installed;
+}
+
+std::vector<QAccessibleInterface*> AccessibleChildren(QAccessibleInterface* object) {
+    if (const auto* control = dynamic_cast<const TAccessibleControl*>(object))
+        return control->Children();
+    std::vector<QAccessibleInterface*> children;
+    const int count = object->childCount();
+    for (int i = 0; i < count; ++i)
+        if (QAccessibleInterface* child = object->child(i))
+            children.push_back(child);
+    return children;
 }
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {

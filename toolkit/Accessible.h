@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -42,6 +43,10 @@ enum class TMarkerOrder { First, Last };
 void AddAccessibleMarker(QWidget* widget, QAccessible::Role role, TMarkerOrder order,
                          std::function<std::optional<QString>()> name,
                          std::function<QRect()> place);
+
+// The object's children in order, all at once: for the toolkit's own
+// controls without listing the widget's children once for every child.
+std::vector<QAccessibleInterface*> AccessibleChildren(QAccessibleInterface* object);
 
 // True when a visible sibling stacked above the widget, or above one of its
 // ancestors, covers the widget's whole rectangle: the user sees that sibling

@@ -1,5 +1,7 @@
 #include "toolkit/AccessibleEvents.h"
 
+#include "toolkit/Accessible.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -256,13 +258,13 @@ private:
         now.states = StatesOf(object->state());
         now.name = object->text(QAccessible::Name);
         now.description = object->text(QAccessible::Description);
-        std::vector<QAccessibleInterface*> children;
-        const int count = object->childCount();
-        for (int i = 0; i < count; ++i)
-            if (QAccessibleInterface* child = object->child(i); child && child->isValid()) {
-                children.push_back(child);
-                now.children.push_back(QAccessible::uniqueId(child));
-            }
+        std::vector<QAccessibleInterface*> children = AccessibleChildren(object);
+        children.erase(
+            std::remove_if(children.begin(), children.end(),
+                           [](QAccessibleInterface* child) { return !child->isValid(); }),
+            children.end());
+        for (QAccessibleInterface* child : children)
+            now.children.push_back(QAccessible::uniqueId(child));
         const auto found = FTold.find(id);
         if (found == FTold.end()) {
             if (!FSilent)
