@@ -91,10 +91,12 @@ public:
             Install();
         const bool released = FHeld && !hold;
         FHeld = hold;
-        if (!released || !FSink)
+        if (!released)
             return;
-        Sync();
-        FSink->ActivationNoticesReleased();
+        if (FSink) {
+            Sync();
+            FSink->ActivationNoticesReleased();
+        }
         AnnounceActiveWindow();
     }
 
@@ -112,7 +114,7 @@ public:
             // A button that goes up and down again within one click has not
             // changed: the walk tells the state it ends in, once.
             if (changed.checked)
-                return false;
+                return !FSink;
             if (changed.disabled)
                 Record(event, [](TTold& told, QAccessibleInterface* object) {
                     told.states = (told.states & ~Enabled) | (StatesOf(object->state()) & Enabled);
@@ -167,7 +169,7 @@ public:
     // The window that is active and the control in it, as a tool that has
     // heard nothing of them would be told.
     void AnnounceActiveWindow() {
-        if (!FSink || FHeld)
+        if (FHeld || !QAccessible::isActive())
             return;
         // The bridge tells every activation the window system makes itself.
         if (QWidget* window = QApplication::activeWindow(); window && window != FToldActive) {
@@ -207,7 +209,9 @@ protected:
         if (watched->isWidgetType()) {
             switch (event->type()) {
             case QEvent::WindowActivate:
-                if (event->spontaneous() && static_cast<QWidget*>(watched)->isWindow())
+                // The bridge tells these itself, once it is on the bus.
+                if (event->spontaneous() && static_cast<QWidget*>(watched)->isWindow() &&
+                    QAccessible::isActive())
                     FToldActive = static_cast<QWidget*>(watched);
                 break;
             case QEvent::Show:
