@@ -29,13 +29,16 @@ void StartUp(TApplication& app) {
 }
 
 int RunEditor(TApplication& app, void (*startUp)(TApplication&)) {
+    app.BeginStartUp();
     try {
         startUp(app);
     } catch (...) {
+        app.EndStartUp();
         app.ReportException(std::current_exception());
         app.DestroyForms();
         return 1;
     }
+    app.EndStartUp();
     const int code = app.Run();
     app.DestroyForms();
     return code;

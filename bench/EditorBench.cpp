@@ -12,6 +12,7 @@
 #include "engine/IFEng.h"
 #include "inspector/InspForm.h"
 #include "palette/PalForm.h"
+#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Application.h"
 #include "toolkit/StrGrid.h"
 
@@ -267,7 +268,18 @@ BENCHMARK(BM_PlaceNthOfType)
 
 // One pointer move while an element is dragged among count elements: the
 // element moves (Left, then Top) and the exposed areas are repainted.
-void BM_DragStep(benchmark::State& state) {
+// What a screen reader listening to the editor is told, counted.
+class CountingSink : public TAccessibleEventSink {
+public:
+    void StateChanged(QAccessibleInterface*, const char*, bool) override { ++Told; }
+    void NameChanged(QAccessibleInterface*, const QString&) override { ++Told; }
+    void DescriptionChanged(QAccessibleInterface*, const QString&) override { ++Told; }
+    void ChildAdded(QAccessibleInterface*, int, QAccessibleInterface*) override { ++Told; }
+    void ChildRemoved(QAccessibleInterface*, int, QAccessible::Id) override { ++Told; }
+    long Told = 0;
+};
+
+void DragSteps(benchmark::State& state, bool listened) {
     const int count = static_cast<int>(state.range(0));
     Editor editor;
     const std::vector<RvComponent*> placed = PlaceMixed(count);
@@ -286,6 +298,11 @@ void BM_DragStep(benchmark::State& state) {
     // neighbours without ever covering one.
     const QPoint steps[] = {grip + QPoint(4, 3), grip - QPoint(4, 3)};
     const QPoint home = dragged->pos();
+    // A listening screen reader is told what each step changes, once the
+    // windows have been walked for it.
+    CountingSink sink;
+    if (listened)
+        ListenToAccessibleChanges(&sink);
     {
         PaintCensus census(dragged);
         send(QEvent::MouseMove, steps[0], Qt::NoButton, Qt::LeftButton);
@@ -302,10 +319,29 @@ void BM_DragStep(benchmark::State& state) {
     if (dragged->pos() != home && dragged->pos() != home + QPoint(4, 3))
         state.SkipWithError("the element did not follow the pointer");
     send(QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    if (listened) {
+        ListenToAccessibleChanges(nullptr);
+        state.counters["told"] = double(sink.Told);
+    }
     state.counters["elements"] = count;
     Failed(state);
 }
+
+void BM_DragStep(benchmark::State& state) {
+    DragSteps(state, false);
+}
 BENCHMARK(BM_DragStep)->Arg(50)->Arg(500)->ArgName("elements")->Unit(benchmark::kMicrosecond);
+
+// The same with a screen reader listening: each step is followed by a walk
+// of the windows for what it changed.
+void BM_DragStepListened(benchmark::State& state) {
+    DragSteps(state, true);
+}
+BENCHMARK(BM_DragStepListened)
+    ->Arg(50)
+    ->Arg(500)
+    ->ArgName("elements")
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- inspector
 

@@ -22,6 +22,17 @@ TDesignForm::TDesignForm(QWidget* parent) : TForm(parent), FUi(new Ui::TDesignFo
     client->addWidget(FScroller);
     connect(FScroller, &TScrollSurface::OnMouseDown, this, &TForm::OnMouseDown);
     AddAccessibleAction(Surface(), QStringLiteral("Place element"), [this] { PlaceElement(); });
+    // Where a screen reader's click places the next element: one pixel at
+    // the free spot's corner, so that its click there puts the element's
+    // corner on the spot, as a press there would for anyone.
+    AddAccessibleMarker(
+        Surface(), QAccessible::Button, TMarkerOrder::Last,
+        []() -> std::optional<QString> {
+            if (!PalletteForm || !PalletteForm->HasSelection())
+                return std::nullopt;
+            return QStringLiteral("Place %1 here").arg(PalletteForm->Selected()->Hint());
+        },
+        [this] { return QRect(FScroller->FreeSpot(ChosenElementSize()), QSize(1, 1)); });
     LayoutLoaded();
 }
 
@@ -33,11 +44,14 @@ QWidget* TDesignForm::Surface() const {
     return FScroller->Surface();
 }
 
+QSize TDesignForm::ChosenElementSize() const {
+    return PalletteForm->HasSelection()
+               ? RvComponent::ElementSize(*PalletteForm->Selected()->GetElement())
+               : QSize();
+}
+
 void TDesignForm::PlaceElement() {
-    const QSize size = PalletteForm->HasSelection()
-                           ? RvComponent::ElementSize(*PalletteForm->Selected()->GetElement())
-                           : QSize();
-    const QPoint at = FScroller->FreeSpot(size);
+    const QPoint at = FScroller->FreeSpot(ChosenElementSize());
     emit OnMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
 }
 

@@ -22,7 +22,8 @@ public:
 
     // What a left press on the free surface does, at a free spot of its
     // visible part with room for the chosen element type (the surface's
-    // FreeSpot); offered to assistive tools as "Place element".
+    // FreeSpot); offered to assistive tools as "Place element". The surface
+    // also shows them that spot as a place to click, "Place Add here".
     void PlaceElement();
 
 public slots:
@@ -30,6 +31,10 @@ public slots:
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 private:
+    // The size of an element of the type chosen on the palette; empty with
+    // the arrow.
+    QSize ChosenElementSize() const;
+
     Ui::TDesignForm* FUi;
     TScrollSurface* FScroller;
 };

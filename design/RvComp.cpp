@@ -8,6 +8,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -179,6 +180,11 @@ void RvComponent::ShowCommandMenu(std::int32_t x, std::int32_t y) {
             Qt::QueuedConnection);
     }
     FPopupMenu->popup(mapToGlobal(QPoint(x, y)));
+    // With a screen reader the menu opens on its first entry, so that the
+    // reader says a menu has opened and what is in it; Down goes on to the
+    // next entry as ever.
+    if (QAccessible::isActive())
+        FPopupMenu->setActiveAction(FPopupMenu->actions().value(0));
 }
 
 void RvComponent::CommandClick(QAction* sender) {

@@ -1,24 +1,27 @@
 #include "toolkit/Accessible.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/AtSpi.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedBtn.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusVirtualObject>
+#include <QApplication>
+#include <QFocusFrame>
 #include <QHash>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,20 +31,139 @@ namespace {
 // widget can carry one.
 constexpr char RoleProperty[] = "ombrelAccessibleRole";
 
-// The actions AddAccessibleAction gave a widget; a child object, so they go
-// with the widget.
-class TAccessibleActions : public QObject {
-public:
-    using QObject::QObject;
-    std::vector<std::pair<QString, std::function<void()>>> Actions;
+// A marker AddAccessibleMarker gave a widget, and its interface once asked
+// for.
+struct TMarkerEntry {
+    QAccessible::Role role;
+    TMarkerOrder order;
+    std::function<std::optional<QString>()> name;
+    std::function<QRect()> place;
+    QAccessible::Id id = 0;
 };
 
-TAccessibleActions* ActionsOf(const QWidget* widget) {
+// What AddAccessibleAction and AddAccessibleMarker gave a widget; a child
+// object, so it goes with the widget.
+class TAccessibleExtras : public QObject {
+public:
+    using QObject::QObject;
+    ~TAccessibleExtras() override {
+        for (const TMarkerEntry& marker : Markers)
+            if (marker.id)
+                QAccessible::deleteAccessibleInterface(marker.id);
+    }
+    std::vector<std::pair<QString, std::function<void()>>> Actions;
+    std::vector<TMarkerEntry> Markers;
+};
+
+TAccessibleExtras* ExtrasOf(const QWidget* widget) {
     // Not findChild: without a meta-object of its own it would take any child.
     for (QObject* child : widget->children())
-        if (auto* actions = dynamic_cast<TAccessibleActions*>(child))
-            return actions;
+        if (auto* extras = dynamic_cast<TAccessibleExtras*>(child))
+            return extras;
     return nullptr;
+}
+
+TAccessibleExtras* MakeExtras(QWidget* widget) {
+    TAccessibleExtras* extras = ExtrasOf(widget);
+    return extras ? extras : new TAccessibleExtras(widget);
+}
+
+// A marker AddAccessibleMarker gives a widget: no widget of its own, so
+// nothing is drawn for it and a click there reaches the widget.
+class TAccessibleMarker : public QAccessibleInterface {
+public:
+    TAccessibleMarker(QWidget* owner, std::size_t index) : FOwner(owner), FIndex(index) {}
+
+    bool isValid() const override {
+        const TMarkerEntry* marker = Entry();
+        return marker && marker->name().has_value();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        const QAccessibleInterface* owner = parent();
+        return owner ? owner->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return FOwner ? QAccessible::queryAccessibleInterface(FOwner.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const TMarkerEntry* marker = Entry();
+        return marker && t == QAccessible::Name ? marker->name().value_or(QString()) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        const TMarkerEntry* marker = Entry();
+        if (!marker || !FOwner->isVisible())
+            return {};
+        const QRect place = marker->place();
+        return QRect(FOwner->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override {
+        const TMarkerEntry* marker = Entry();
+        return marker ? marker->role : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const QAccessibleInterface* owner = parent();
+        if (!owner || !isValid()) {
+            state.invisible = true;
+            return state;
+        }
+        const QAccessible::State outer = owner->state();
+        state.invisible = outer.invisible;
+        state.offscreen = outer.offscreen;
+        return state;
+    }
+
+private:
+    const TMarkerEntry* Entry() const {
+        const TAccessibleExtras* extras = FOwner ? ExtrasOf(FOwner) : nullptr;
+        return extras && FIndex < extras->Markers.size() ? &extras->Markers[FIndex] : nullptr;
+    }
+
+    QPointer<QWidget> FOwner;
+    std::size_t FIndex;
+};
+
+// The widget's markers of that order that are present now.
+std::vector<QAccessibleInterface*> MarkersOf(QWidget* widget, TMarkerOrder order) {
+    std::vector<QAccessibleInterface*> present;
+    TAccessibleExtras* extras = ExtrasOf(widget);
+    if (!extras)
+        return present;
+    for (std::size_t i = 0; i < extras->Markers.size(); ++i) {
+        TMarkerEntry& marker = extras->Markers[i];
+        if (marker.order != order || !marker.name())
+            continue;
+        if (!marker.id)
+            marker.id = QAccessible::registerAccessibleInterface(new TAccessibleMarker(widget, i));
+        present.push_back(QAccessible::accessibleInterface(marker.id));
+    }
+    return present;
+}
+
+// The child widgets an assistive tool is shown, as Qt's widget interface
+// lists them: no windows, focus frames, menus, rubber bands or a spin box's
+// inner editor.
+QWidgetList ChildWidgets(const QWidget* widget) {
+    QWidgetList widgets;
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || qobject_cast<QFocusFrame*>(child) ||
+            qobject_cast<QMenu*>(child))
+            continue;
+        const QString name = child->objectName();
+        if (name != QLatin1String("qt_rubberband") && name != QLatin1String("qt_spinbox_lineedit"))
+            widgets.append(child);
+    }
+    return widgets;
 }
 
 // Runs what a tool asked for once the tool has its answer.
@@ -75,10 +197,11 @@ public:
 
     // Qt asks the children from the bottom of the stack up and takes the first
     // that contains the point, however covered or hidden; the user sees the
-    // topmost shown one there.
+    // topmost shown one there. A marker is not seen at all.
     QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = childCount() - 1; i >= 0; --i) {
-            QAccessibleInterface* candidate = child(i);
+        const QWidgetList widgets = ChildWidgets(widget());
+        for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+            QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(widgets.at(i));
             if (!candidate || !candidate->isValid())
                 continue;
             const QAccessible::State state = candidate->state();
@@ -90,16 +213,54 @@ public:
         return nullptr;
     }
 
+    // Markers the widget was given come before or after its widgets.
+    int childCount() const override {
+        return int(MarkersOf(widget(), TMarkerOrder::First).size() + ChildWidgets(widget()).size() +
+                   MarkersOf(widget(), TMarkerOrder::Last).size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0)
+            return nullptr;
+        const std::vector<QAccessibleInterface*> first = MarkersOf(widget(), TMarkerOrder::First);
+        if (index < int(first.size()))
+            return first[index];
+        index -= int(first.size());
+        const QWidgetList widgets = ChildWidgets(widget());
+        if (index < widgets.size())
+            return QAccessible::queryAccessibleInterface(widgets.at(index));
+        const std::vector<QAccessibleInterface*> last = MarkersOf(widget(), TMarkerOrder::Last);
+        index -= int(widgets.size());
+        return index < int(last.size()) ? last[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        const std::vector<QAccessibleInterface*> children = Children();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? -1 : int(at - children.begin());
+    }
+    // Every child at once, in the order child() gives them: asked one by one,
+    // each answer would list the widget's children anew.
+    virtual std::vector<QAccessibleInterface*> Children() const {
+        std::vector<QAccessibleInterface*> children = MarkersOf(widget(), TMarkerOrder::First);
+        for (QWidget* child : ChildWidgets(widget()))
+            if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(child))
+                children.push_back(found);
+        for (QAccessibleInterface* marker : MarkersOf(widget(), TMarkerOrder::Last))
+            children.push_back(marker);
+        return children;
+    }
+
     QStringList actionNames() const override {
         QStringList names;
-        if (const TAccessibleActions* own = ActionsOf(widget()))
+        if (const TAccessibleExtras* own = ExtrasOf(widget()))
             for (const auto& action : own->Actions)
                 names << action.first;
         return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& actionName) override {
-        if (const TAccessibleActions* own = ActionsOf(widget()))
+        if (const TAccessibleExtras* own = ExtrasOf(widget()))
             for (const auto& action : own->Actions)
                 if (action.first == actionName) {
                     if (widget()->isEnabled())
@@ -153,14 +314,7 @@ public:
             return;
         // Later, from the event loop: the click handler may open a message
         // box, and the tool asking must not wait for it to close.
-        RunLater(Button(), [button = Button()] {
-            button->PerformClick();
-            // A speed button never takes the keyboard focus; the tool that
-            // pressed it is told that its user is at the button now, so that
-            // it reads the button with its new state.
-            QAccessibleEvent focus(button, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        });
+        RunLater(Button(), [button = Button()] { button->PerformClick(); });
     }
 };
 
@@ -264,6 +418,12 @@ public:
         FTabs.insert(index, QAccessible::registerAccessibleInterface(tab));
         return tab;
     }
+    std::vector<QAccessibleInterface*> Children() const override {
+        std::vector<QAccessibleInterface*> tabs;
+        for (int i = 0; i < childCount(); ++i)
+            tabs.push_back(child(i));
+        return tabs;
+    }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (auto it = FTabs.constBegin(); it != FTabs.constEnd(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == child)
@@ -291,7 +451,44 @@ private:
     mutable QHash<int, QAccessible::Id> FTabs;
 };
 
+// Qt leaves the windows that pop up out of the application's children: a
+// screen reader then takes a shown menu for the leftover of a closed window
+// and says nothing of it. The menus shown come after the windows here.
+class TAccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override {
+        return QAccessibleApplication::childCount() + int(Menus().size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QWidget*> menus = Menus();
+        return index - windows < menus.size()
+                   ? QAccessible::queryAccessibleInterface(menus.at(index - windows))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const qsizetype menu = Menus().indexOf(qobject_cast<QWidget*>(child->object()));
+        return menu < 0 ? -1 : QAccessibleApplication::childCount() + int(menu);
+    }
+
+private:
+    static QList<QWidget*> Menus() {
+        QList<QWidget*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(window) && window->isVisible())
+                menus.append(window);
+        return menus;
+    }
+};
+
 QAccessibleInterface* ToolkitInterface(const QString&, QObject* object) {
+    if (object && object == QCoreApplication::instance())
+        return new TAccessibleApplication;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -310,132 +507,33 @@ QAccessibleInterface* ToolkitInterface(const QString&, QObject* object) {
         return new TAccessibleControl(widget, QAccessible::Pane);
     if (qobject_cast<TPageControl*>(object) || qobject_cast<TTabSheet*>(object))
         return new TAccessibleControl(widget, QAccessible::Client);
+    // A page control's stack of sheets is mere layout: as a "layered pane"
+    // screen readers would name it each time the user enters a sheet.
     if (qobject_cast<QStackedWidget*>(object) && qobject_cast<TPageControl*>(object->parent()))
-        return new TAccessibleControl(widget, QAccessible::LayeredPane);
+        return new TAccessibleControl(widget, QAccessible::Client);
     return nullptr;
 }
-
-// Stands in front of Qt's AT-SPI bridge on D-Bus and answers the two
-// questions the bridge gets wrong; everything else goes on to it unchanged.
-// AT-SPI knows toggle buttons, a role the bridge never gives: it calls a
-// checkable button a push button, and screen readers then keep its pressed
-// state to themselves. And the text runs of plain text fields (below).
-class TAtSpiFront : public QDBusVirtualObject {
-public:
-    explicit TAtSpiFront(QDBusVirtualObject* bridge) : FBridge(bridge) {}
-
-    QString introspect(const QString& path) const override {
-        return FBridge ? FBridge->introspect(path) : QString();
-    }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (!FBridge)
-            return false;
-        if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") &&
-            IsToggleButton(message.path())) {
-            const QString member = message.member();
-            if (member == QLatin1String("GetRole"))
-                return connection.send(message.createReply(uint(ToggleButtonRole)));
-            if (member == QLatin1String("GetRoleName") ||
-                member == QLatin1String("GetLocalizedRoleName"))
-                return connection.send(message.createReply(QStringLiteral("toggle button")));
-        }
-        if (message.interface() == QLatin1String("org.a11y.atspi.Text") &&
-            (message.member() == QLatin1String("GetAttributeRun") ||
-             message.member() == QLatin1String("GetAttributes")))
-            if (AnswerPlainRun(message, connection))
-                return true;
-        return FBridge->handleMessage(message, connection);
-    }
-
-    // Qt's line edit gives every offset a run of its own that ends where it
-    // begins. A screen reader that reads a line run by run then loses the
-    // last character: "4" for "42". A text without attributes is one run.
-    static bool AnswerPlainRun(const QDBusMessage& message, const QDBusConnection& connection) {
-        QAccessibleInterface* found = InterfaceAt(message.path());
-        QAccessibleTextInterface* text = found ? found->textInterface() : nullptr;
-        if (!text || message.arguments().isEmpty())
-            return false;
-        const int offset = message.arguments().at(0).toInt();
-        int start = 0;
-        int end = 0;
-        if (!text->attributes(offset, &start, &end).isEmpty() || end > start)
-            return false;
-        QDBusMessage reply = message.createReply();
-        reply << QVariant::fromValue(QMap<QString, QString>()) << 0 << text->characterCount();
-        return connection.send(reply);
-    }
-
-    // The bridge's object paths end in the interface's id.
-    static QAccessibleInterface* InterfaceAt(const QString& path) {
-        bool number = false;
-        const QAccessible::Id id = path.section(QLatin1Char('/'), -1).toUInt(&number);
-        QAccessibleInterface* found = number ? QAccessible::accessibleInterface(id) : nullptr;
-        return found && found->isValid() ? found : nullptr;
-    }
-
-    static bool IsToggleButton(const QString& path) {
-        const QAccessibleInterface* found = InterfaceAt(path);
-        return found && found->role() == QAccessible::Button && found->state().checkable;
-    }
-
-    static constexpr uint ToggleButtonRole = 62; // ATSPI_ROLE_TOGGLE_BUTTON
-
-private:
-    QPointer<QDBusVirtualObject> FBridge;
-};
-
-// Where Qt's bridge serves the accessible objects, on its own connection to
-// the accessibility bus.
-constexpr char AtSpiConnection[] = "a11y";
-constexpr char AtSpiObjects[] = "/org/a11y/atspi/accessible";
-
-// The bridge registers its object once it has reached the accessibility bus,
-// right after it turned accessibility on; so look shortly after that, a few
-// times.
-void StandInFrontOfBridge(int triesLeft) {
-    QDBusConnection bus(QString::fromLatin1(AtSpiConnection));
-    QObject* registered =
-        bus.isConnected() ? bus.objectRegisteredAt(QString::fromLatin1(AtSpiObjects)) : nullptr;
-    if (auto* bridge = qobject_cast<QDBusVirtualObject*>(registered)) {
-        if (dynamic_cast<TAtSpiFront*>(bridge))
-            return;
-        bus.unregisterObject(QString::fromLatin1(AtSpiObjects), QDBusConnection::UnregisterNode);
-        auto* roles = new TAtSpiFront(bridge);
-        roles->setParent(bridge);
-        if (!bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), roles,
-                                       QDBusConnection::SubPath)) {
-            delete roles;
-            bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), bridge,
-                                      QDBusConnection::SubPath);
-        }
-        return;
-    }
-    if (triesLeft > 0 && QAccessible::isActive())
-        QTimer::singleShot(100, [triesLeft] { StandInFrontOfBridge(triesLeft - 1); });
-}
-
-class TBridgeWatch : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override {
-        if (active)
-            QTimer::singleShot(0, [] { StandInFrontOfBridge(50); });
-    }
-};
 
 } // namespace
 
 void InstallAccessibleFactory() {
     static const bool installed = [] {
-        qDBusRegisterMetaType<QMap<QString, QString>>();
         QAccessible::installFactory(ToolkitInterface);
-        static TBridgeWatch watch;
-        QAccessible::installActivationObserver(&watch);
-        if (QAccessible::isActive())
-            watch.accessibilityActiveChanged(true);
+        InstallAtSpiFront();
         return true;
     }();
     (void)installed;
+}
+
+std::vector<QAccessibleInterface*> AccessibleChildren(QAccessibleInterface* object) {
+    if (const auto* control = dynamic_cast<const TAccessibleControl*>(object))
+        return control->Children();
+    std::vector<QAccessibleInterface*> children;
+    const int count = object->childCount();
+    for (int i = 0; i < count; ++i)
+        if (QAccessibleInterface* child = object->child(i))
+            children.push_back(child);
+    return children;
 }
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
@@ -443,12 +541,14 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
 }
 
 void AddAccessibleAction(QWidget* widget, const QString& name, std::function<void()> run) {
-    TAccessibleActions* own = ActionsOf(widget);
-    if (!own)
-        own = new TAccessibleActions(widget);
-    own->Actions.emplace_back(name, std::move(run));
+    MakeExtras(widget)->Actions.emplace_back(name, std::move(run));
 }
 
+void AddAccessibleMarker(QWidget* widget, QAccessible::Role role, TMarkerOrder order,
+                         std::function<std::optional<QString>()> name,
+                         std::function<QRect()> place) {
+    MakeExtras(widget)->Markers.push_back({role, order, std::move(name), std::move(place)});
+}
 bool IsCoveredBySibling(const QWidget* widget) {
     for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();

@@ -9,8 +9,12 @@
 // only.
 
 #include <QAccessible>
+#include <QRect>
+#include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -28,6 +32,21 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // the default error report, and only while the widget still exists: what it
 // does may open a menu or a message box, and the tool asking must not wait.
 void AddAccessibleAction(QWidget* widget, const QString& name, std::function<void()> run);
+
+// Gives the widget, given a role with SetAccessibleRole, one more child for
+// assistive tools that is no widget: an object with that role, named name(),
+// standing at place() in the widget's coordinates, before or after the
+// widget's own children; no child at all while name() has no value. Nothing
+// is drawn for it and it takes no input of its own: a click there is a click
+// on the widget. Both are asked anew each time.
+enum class TMarkerOrder { First, Last };
+void AddAccessibleMarker(QWidget* widget, QAccessible::Role role, TMarkerOrder order,
+                         std::function<std::optional<QString>()> name,
+                         std::function<QRect()> place);
+
+// The object's children in order, all at once: for the toolkit's own
+// controls without listing the widget's children once for every child.
+std::vector<QAccessibleInterface*> AccessibleChildren(QAccessibleInterface* object);
 
 // True when a visible sibling stacked above the widget, or above one of its
 // ancestors, covers the widget's whole rectangle: the user sees that sibling

@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Accessible.h"
+#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Form.h"
 
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -156,6 +158,39 @@ void TApplication::RunCreateHandler(TForm* form) {
         form->Show();
 }
 
+void TApplication::BeginStartUp() {
+    FStartingUp = true;
+    FShownLast = nullptr;
+    HoldActivationNotices(true);
+}
+
+void TApplication::EndStartUp() {
+    FStartingUp = false;
+    TForm* last = FShownLast;
+    if (!last || !last->isVisible() || last->isActiveWindow()) {
+        StartUpSettled();
+        return;
+    }
+    // The window system grants the activation later, or never.
+    FSettling = true;
+    last->activateWindow();
+    constexpr int Patience = 1000; // ms
+    QTimer::singleShot(Patience, this, [this] { StartUpSettled(); });
+}
+
+void TApplication::ShownAtStartUp(TForm* form) {
+    FShownLast = form;
+}
+
+void TApplication::StartUpSettled() {
+    if (!FSettling && FStartingUp)
+        return;
+    FSettling = false;
+    FShownLast = nullptr;
+    if (ActivationNoticesHeld())
+        HoldActivationNotices(false);
+}
+
 int TApplication::Run() {
     if (FMainForm && !FMainForm->isVisible())
         FMainForm->show();
@@ -199,6 +234,8 @@ void TApplication::ActiveControlChanged() {
 
 void TApplication::FormActivated(TForm* form) {
     FActiveForm = form;
+    if (FSettling && form == FShownLast)
+        StartUpSettled();
 }
 
 void TApplication::FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem) {

@@ -56,6 +56,17 @@ public:
     TForm* MainForm() const { return FMainForm; }
     const std::vector<TForm*>& Forms() const { return FForms; }
 
+    // The start-up sequence creates and shows the forms. Meanwhile a form's
+    // Show leaves its activation to the window system, which activates a
+    // window it maps anyway, and asking as well would activate it twice. The
+    // end of the sequence asks for the form shown last, once. Screen readers
+    // are told of activations and focus only once that form is active: then
+    // of it alone.
+    void BeginStartUp();
+    void EndStartUp();
+    bool StartingUp() const { return FStartingUp; }
+    void ShownAtStartUp(TForm* form);
+
     // Shows the main form if hidden and runs the message loop until Terminate.
     int Run();
     void Terminate();
@@ -82,7 +93,14 @@ private:
     void RunCreateHandler(TForm* form);
     void ActiveControlChanged();
 
+    void StartUpSettled();
+
     QString FTitle;
+    bool FStartingUp = false;
+    // The form the start-up sequence showed last, and which is to be active
+    // when the sequence has settled.
+    QPointer<TForm> FShownLast;
+    bool FSettling = false;
     ErrorReporter FReporter;
     std::vector<TForm*> FForms;
     std::vector<std::function<void()>> FReferenceResets;

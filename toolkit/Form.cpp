@@ -232,7 +232,12 @@ void TForm::LayoutLoaded() {
 void TForm::Show() {
     show();
     raise();
-    activateWindow();
+    // At start-up the window system activates each window as it maps it;
+    // the sequence asks for the last one at its end.
+    if (Application && Application->StartingUp())
+        Application->ShownAtStartUp(this);
+    else
+        activateWindow();
 }
 
 void TForm::DoCreate() {

@@ -25,6 +25,17 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QAbstractScrollArea(parent) {
     QWidget* surface = viewport();
     // A client area of its own to assistive tools, which may be given actions.
     SetAccessibleRole(surface, QAccessible::Client);
+    // The point the last press on the free surface hit, first among the
+    // surface's children for assistive tools. A screen reader that asks what
+    // its user's click hit then learns that it hit free surface, and not the
+    // element the press has placed there since: that one it would take for
+    // focused by its user's own doing, and not read out.
+    AddAccessibleMarker(
+        surface, QAccessible::Client, TMarkerOrder::First,
+        [this]() -> std::optional<QString> {
+            return FLastPress ? std::optional<QString>(QString()) : std::nullopt;
+        },
+        [this] { return QRect(ClientPoint(FLastPress.value_or(QPoint())), QSize(1, 1)); });
     surface->setBackgroundRole(QPalette::Window);
     // The steps of a scroll area, for the arrows and the wheel.
     horizontalScrollBar()->setSingleStep(20);
@@ -50,6 +61,14 @@ TScrollSurface::TExtent TScrollSurface::TExtent::United(const TExtent& other) co
             std::max(bottom, other.bottom)};
 }
 
+QPoint TScrollSurface::ScrollPoint(QPoint client) const {
+    return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint TScrollSurface::ClientPoint(QPoint scroll) const {
+    return scroll - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
 TScrollSurface::TExtent TScrollSurface::ExtentAt(QPoint pos, QSize size) const {
     const qint64 x = qint64(pos.x()) + horizontalScrollBar()->value();
     const qint64 y = qint64(pos.y()) + verticalScrollBar()->value();
@@ -72,6 +91,7 @@ bool TScrollSurface::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonDblClick: { // the second press of a double click
         auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();
+        FLastPress = ScrollPoint(at);
         Guarded([&] { emit OnMouseDown(press->button(), press->modifiers(), at.x(), at.y()); });
         return true;
     }

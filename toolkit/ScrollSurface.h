@@ -69,4 +69,10 @@ private:
     // Set while scrolling moves the children: their places in scroll
     // coordinates stay as they were.
     bool FScrolling = false;
+
+    // A point in scroll coordinates and back.
+    QPoint ScrollPoint(QPoint client) const;
+    QPoint ClientPoint(QPoint scroll) const;
+    // Where the last press on the free surface landed, in scroll coordinates.
+    std::optional<QPoint> FLastPress;
 };

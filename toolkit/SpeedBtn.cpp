@@ -1,5 +1,6 @@
 #include "toolkit/SpeedBtn.h"
 
+#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Application.h"
 
 #include <QAccessible>
@@ -212,6 +213,10 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
 void TSpeedButton::PerformClick() {
     SetDown(!FDown);
     Guarded([this] { emit Click(); });
+    // A speed button never takes the keyboard focus: a screen reader is told
+    // that its user is at the button now, so that it reads the button with
+    // the state the click left it in, once.
+    AnnounceUserAt(this);
 }
 
 void TSpeedButton::CancelPress() {

@@ -37,9 +37,14 @@ public:
             return Text(index.column(), index.row());
         return {};
     }
+    // Assistive tools read a row by its heading: the fixed column's text,
+    // not the row's number.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < FTitles.size())
+        if (role != Qt::DisplayRole || section < 0)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (orientation == Qt::Vertical)
+            return Text(0, section);
+        if (section < FTitles.size())
             return FTitles.at(section);
         return QAbstractTableModel::headerData(section, orientation, role);
     }

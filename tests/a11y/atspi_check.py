@@ -46,18 +46,25 @@ def wait_for(probe, timeout=10.0):
 
 
 class Session:
-    """Xvfb, openbox, the accessibility bus and the editor; ended in reverse."""
+    """Xvfb, openbox, the accessibility bus and the editor; ended in reverse.
 
-    def __init__(self, exe, folder):
+    With editor=False the editor waits for start_editor(), so that an
+    assistive tool can be listening before it starts, as on a blind user's
+    desktop."""
+
+    def __init__(self, exe, folder, editor=True):
         self.processes = []
+        self.exe, self.folder = exe, folder
         self.logs = tempfile.TemporaryDirectory(prefix="ombrel-a11y-")
         try:
-            self.begin(exe, folder)
+            self.begin()
+            if editor:
+                self.start_editor()
         except Exception:
             self.end()
             raise
 
-    def begin(self, exe, folder):
+    def begin(self):
         read, write = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
                     "tcp"], pass_fds=(write,))
@@ -72,10 +79,13 @@ class Session:
         # Qt looks for the accessibility bus once, when it starts.
         if not wait_for(lambda: bus_has_owner("org.a11y.Bus")):
             raise RuntimeError("the accessibility bus did not start")
+        self.editor = None
+
+    def start_editor(self):
         # On the real display, whatever platform the surrounding tests chose.
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    QT_QPA_PLATFORM="xcb")
-        self.editor = self.start([exe], cwd=folder, env=env, log="ombrel.log")
+        self.editor = self.start([self.exe], cwd=self.folder, env=env, log="ombrel.log")
 
     def start(self, command, log=None, **options):
         name = log or os.path.basename(command[0]) + ".log"
@@ -112,6 +122,13 @@ def bus_has_owner(name):
 
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def xdotool_window(caption):
+    """The X window of the editor's window with that caption."""
+    found = subprocess.run(["xdotool", "search", "--name", "^" + caption + "$"],
+                           capture_output=True, text=True).stdout.split()
+    return found[0]
 
 
 def click_at(x, y):
@@ -264,19 +281,27 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     check(wait_for(lambda: name_box.queryText().getText(0, -1) == "Add2"),
           "inspector: follows the element selected by its action",
           name_box.queryText().getText(0, -1))
-    # A popup menu is no child of the application: the reader follows the
-    # focus through its entries, as the keys move it.
+    # The menu opens on its first entry, a "menu" among the application's
+    # windows (a screen reader passes over a popup that is no child of its
+    # application); the keys go on from there.
+    mark = len(focused)
     act(add3, "Show commands")
-    time.sleep(0.5)
+    first = wait_for(lambda: pump_events() or next(
+        (n for n in focused[mark:] if n.getRoleName() == "menu item"), None))
+    menu = first.parent if first is not None else None
+    check(first is not None and first.name == "Execute" and menu.getRoleName() == "menu"
+          and menu.getIndexInParent() >= 0 and menu.parent.getRoleName() == "application",
+          "design window: 'Show commands' opens Add3's command menu on 'Execute', a menu "
+          "of the application", [(n.getRoleName(), n.name) for n in focused[mark:]])
     mark = len(focused)
     xdotool("key", "Down")
     xdotool("key", "Down")
     read = wait_for(lambda: pump_events() or [
-        n.name for n in focused[mark:] if n.getRoleName() == "menu item"][:2] == ["Execute", "Edit"]
+        n.name for n in focused[mark:] if n.getRoleName() == "menu item"][:2] == ["Edit", "Translate"]
         and [n.name for n in focused[mark:] if n.getRoleName() == "menu item"])
-    check(read and read[:2] == ["Execute", "Edit"],
-          "design window: 'Show commands' opens Add3's command menu, read entry by entry "
-          "with the keys", [(n.getRoleName(), n.name) for n in focused[mark:]])
+    check(read and read[:2] == ["Edit", "Translate"],
+          "design window: the keys read the menu entry by entry",
+          [(n.getRoleName(), n.name) for n in focused[mark:]])
     mark = len(focused)
     xdotool("key", "Escape")
     check(wait_for(lambda: pump_events() or any(n.name == "Add3" for n in focused[mark:])),
@@ -497,7 +522,7 @@ def run_checks(exe, folder):
                   cells(grid))
         keyboard_walk(app, palette, design, inspector, elements, grid, focused)
     finally:
-        alive = session.editor.poll() is None
+        alive = session.editor is not None and session.editor.poll() is None
         session.end()
         check(alive, "the editor was still running at the end")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader learns of the editor, read over AT-SPI: installs what
-# is missing, then runs atspi_check.py in a D-Bus session of its own, which
-# starts Xvfb, openbox, the accessibility bus and the editor.
+# is missing, then runs atspi_check.py and listening_check.py, each in a
+# D-Bus session of its own, which starts Xvfb, openbox, the accessibility bus
+# and the editor.
 #   usage: run.sh PATH/TO/ombrel
 # Exit 0 when every check passed, 1 when one failed, 2 on wrong usage.
 set -euo pipefail
@@ -18,5 +19,11 @@ repo=$(cd "$here/../.." && pwd)
 ombrel_install python3-pyatspi at-spi2-core dbus-daemon xvfb openbox xdotool
 
 # Debian's Python, where python3-pyatspi lives, whatever python3 is first on
-# the PATH. The editor runs in the sample folder, with its icons.
-exec dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$app" "$repo/resources/sample"
+# the PATH. The editor runs in the sample folder, with its icons. Each check
+# in a session of its own: the second listens before the editor starts.
+status=0
+dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$app" "$repo/resources/sample" ||
+    status=1
+dbus-run-session -- /usr/bin/python3 "$here/listening_check.py" "$app" "$repo/resources/sample" ||
+    status=1
+exit $status

@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""What a screen reader that listens before the editor starts holds.
+
+Runs inside a D-Bus session (run.sh starts one): starts Xvfb, openbox and
+the accessibility bus, registers for the events a screen reader registers
+for, and only then starts the editor. libatspi keeps every name, role and
+state it has read and changes them only as events tell; after each step,
+done with real input events (xdotool), the names, roles and states it holds
+for every object of the editor are compared with a fresh reading. The steps
+make controls at run time, show and hide sheets and pages, cover an element
+with another, and change names that follow other controls. Prints one line
+per check and exits 1 when any failed.
+
+    listening_check.py PATH/TO/ombrel WORKING_FOLDER
+"""
+
+import os
+import shutil
+import sys
+import time
+
+import atspi_check as c
+
+# A screen reader follows the focus and the active window through their
+# events, not through states it keeps; the palette's buttons, which never
+# take the keyboard focus, are announced as where the user is.
+TRANSIENT_STATES = {"focused", "active"}
+
+
+def reading(app, cache):
+    """Every object under app: path -> (role, name, description, states),
+    read through libatspi's cache or around it."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    Atspi.Accessible.set_cache_mask(app, cache)
+    found = {}
+
+    def walk(node):
+        for child in node:
+            if child is None:
+                continue
+            states = {pyatspi.stateToString(s) for s in child.getState().getStates()}
+            found[child.path] = (child.getRoleName(), child.name, child.description,
+                                 frozenset(states - TRANSIENT_STATES))
+            walk(child)
+
+    walk(app)
+    return found
+
+
+def settle(seconds=1.5):
+    """Lets the editor finish, then hands libatspi the events that came."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        c.pump_events()
+        time.sleep(0.05)
+    c.pump_events()
+
+
+def compare(app, what):
+    """What the listening tool holds against a fresh reading, object by object."""
+    from gi.repository import Atspi
+
+    settle()
+    held = reading(app, Atspi.Cache.DEFAULT)
+    fresh = reading(app, Atspi.Cache.NONE)
+    # Reading afresh has repaired what was held: the next step starts even.
+    Atspi.Accessible.set_cache_mask(app, Atspi.Cache.DEFAULT)
+    differing = sorted(f"{fresh[p][0]} '{fresh[p][1]}': held {held.get(p)}, fresh {fresh[p]}"
+                       for p in fresh if held.get(p) != fresh[p])
+    c.check(bool(fresh) and not differing,
+            f"{what}: a tool listening from the start holds what a fresh reading gives "
+            f"({len(fresh)} objects)", "; ".join(differing[:6]))
+
+
+def run_checks(exe, folder):
+    session = c.Session(exe, folder, editor=False)
+    try:
+        import pyatspi
+
+        # What a screen reader listens to, registered before the editor runs.
+        heard = []
+
+        def hear(event):
+            if event.type.startswith("window:activate") or event.type.startswith("focus:"):
+                heard.append((event.type.rstrip(":"), event.source.getRoleName(),
+                              event.source.name))
+
+        pyatspi.Registry.registerEventListener(
+            hear, "object:state-changed", "object:children-changed", "object:property-change",
+            "window:activate", "window:deactivate", "focus:")
+        session.start_editor()
+        app = c.wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                                       if a is not None and a.name.lower() == "ombrel"), None),
+                         20)
+        if not c.check(app is not None, "the editor is on the accessibility bus",
+                       session.editor_output()):
+            return
+        windows = {w.name: w for w in c.wait_for(
+            lambda: len(list(app)) >= 4 and [w for w in app if w is not None], 10) or []}
+        palette, design = windows.get(c.PALETTE), windows.get(c.DESIGN)
+        if not c.check(palette is not None and design is not None, "the four windows are there",
+                       sorted(windows)):
+            return
+        compare(app, "start-up")
+        # Shown one after the other, each window is activated once, and the
+        # tool hears of the focus in the window active at the end only.
+        activated = [name for kind, _, name in heard if kind.startswith("window:activate")]
+        c.check(activated and activated[-1] == c.INSPECTOR
+                and all(activated.count(name) == 1 for name in activated),
+                "start-up: each window activated once at most, the inspector last", activated)
+        focused = [(role, name) for kind, role, name in heard if kind == "focus"]
+        c.check(focused[:1] == [("table", "Properties")],
+                "start-up: the first focus heard is the inspector's table", focused)
+
+        simple = c.find(palette, "page tab", "Simple")
+        c.click_at(*c.centre(simple))
+        compare(app, "sheet 'Simple' clicked: Add and Sub shown, Mul hidden")
+
+        add = c.find(palette, "toggle button", "Add")
+        c.click_at(*c.centre(add))
+        compare(app, "Add chosen: the design window offers 'Place Add here'")
+
+        box = design.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        c.click_at(box.x + 80, box.y + 80)
+        placed = c.wait_for(lambda: c.find(design, "image", "Add1"))
+        c.check(placed is not None, "a press on the design window placed Add1")
+        compare(app, "Add1 placed")
+
+        # A View (60 x 60) pressed down 5 pixels above and left of Add1
+        # (50 x 50) covers it whole: Add1 is no longer showing.
+        c.xdotool("windowactivate", "--sync", c.xdotool_window(c.PALETTE))
+        c.xdotool("key", "Down")
+        c.xdotool("key", "Down")
+        compare(app, "page 'Views' picked with the keys: the Function page hidden")
+        view = c.wait_for(lambda: c.find(palette, "toggle button", "View"))
+        c.click_at(*c.centre(view))
+        added = placed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        c.click_at(added.x - 5, added.y - 5)
+        c.wait_for(lambda: c.find(design, "image", "View1"))
+        c.check(not c.has(placed, "SHOWING"), "Add1, covered by View1, is not showing")
+        compare(app, "View1 placed over Add1")
+
+        c.xdotool("windowactivate", "--sync", c.xdotool_window(c.PALETTE))
+        c.xdotool("key", "Up")
+        c.xdotool("key", "Up")
+        compare(app, "page 'Function' picked again")
+    finally:
+        alive = session.editor is not None and session.editor.poll() is None
+        session.end()
+        c.check(alive, "the editor was still running at the end")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "openbox", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"FAILED  {tool} is not installed")
+            return 1
+    try:
+        run_checks(os.path.abspath(sys.argv[1]), sys.argv[2])
+    except Exception as error:  # report, do not hide, a broken session
+        c.check(False, "the session ran to its end", repr(error))
+    if c.failures:
+        print(f"Listening check: {len(c.failures)} FAILED: " + "; ".join(c.failures))
+        return 1
+    print("Listening check: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

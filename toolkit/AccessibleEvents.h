@@ -1,0 +1,62 @@
+#pragma once
+// What an assistive tool that is already listening is told of changes.
+//
+// A screen reader keeps the names and states it has read and changes them
+// only when told. Qt tells it when a widget is shown or hidden ("showing"
+// only), checked or renamed, and nothing else: not that a control became
+// visible with its sheet, that a sibling now covers it or uncovers it, that
+// a child was added, or that a name computed from other controls changed.
+// So the tool's picture drifts from what a fresh reading gives. Here every
+// change of the application's accessible objects is followed by a walk of
+// the windows that compares each object with what the tool was last told,
+// and tells the differences: states, names, descriptions and children.
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+// Receives what listening tools are to be told; over AT-SPI on Linux,
+// recorded in tests.
+class TAccessibleEventSink {
+public:
+    virtual ~TAccessibleEventSink() = default;
+    // state: an AT-SPI state name ("showing", "visible", "checked", ...).
+    virtual void StateChanged(QAccessibleInterface* object, const char* state, bool value) = 0;
+    virtual void NameChanged(QAccessibleInterface* object, const QString& name) = 0;
+    virtual void DescriptionChanged(QAccessibleInterface* object, const QString& description) = 0;
+    virtual void ChildAdded(QAccessibleInterface* parent, int index,
+                            QAccessibleInterface* child) = 0;
+    // The child may be gone already: only its id is left.
+    virtual void ChildRemoved(QAccessibleInterface* parent, int index, QAccessible::Id child) = 0;
+    // Activation notices are told again (HoldActivationNotices): what the
+    // tool asked meanwhile can be answered now.
+    virtual void ActivationNoticesReleased() {}
+};
+
+// From now on tells sink of every change (null stops), after reading the
+// windows once without telling anything: what exists when a tool starts
+// listening, it reads afresh. Does not own sink. Needs QAccessible active.
+void ListenToAccessibleChanges(TAccessibleEventSink* sink);
+
+// Compares the windows with what the listening tool was last told now
+// instead of once the current event is handled.
+void TellAccessibleChangesNow();
+
+// After the changes of the current event have been told, tells listening
+// tools that the user is at control: for a control that never takes the
+// keyboard focus, such as a speed button the user just pressed, so that a
+// screen reader reads it with its new state.
+void AnnounceUserAt(QWidget* control);
+
+// While held, window activations and focus changes are not told: the
+// windows are still being shown and activated one by one, and a screen
+// reader would read each one out. Releasing tells the active window and the
+// focused control once.
+void HoldActivationNotices(bool hold);
+bool ActivationNoticesHeld();
+
+// Tells listening tools which window is active and which control has the
+// focus, as if each had just been activated and focused: for a tool that
+// started listening after they were.
+void AnnounceActiveWindow();

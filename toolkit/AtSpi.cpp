@@ -1,0 +1,280 @@
+#include "toolkit/AtSpi.h"
+
+#include "toolkit/AccessibleEvents.h"
+
+#include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// An object on the bus as AT-SPI names one: the connection's unique name and
+// the object's path.
+struct TAtSpiObjectRef {
+    QString service;
+    QDBusObjectPath path;
+};
+Q_DECLARE_METATYPE(TAtSpiObjectRef)
+
+QDBusArgument& operator<<(QDBusArgument& out, const TAtSpiObjectRef& ref) {
+    out.beginStructure();
+    out << ref.service << ref.path;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TAtSpiObjectRef& ref) {
+    in.beginStructure();
+    in >> ref.service >> ref.path;
+    in.endStructure();
+    return in;
+}
+
+namespace {
+
+// Where Qt's bridge serves the accessible objects, on its own connection to
+// the accessibility bus. Both are Qt's internals; the AT-SPI check fails
+// should a later Qt change them.
+constexpr char AtSpiConnection[] = "a11y";
+constexpr char AtSpiObjects[] = "/org/a11y/atspi/accessible";
+constexpr char AtSpiRoot[] = "/org/a11y/atspi/accessible/root";
+
+// The bridge's object paths end in the interface's id.
+QString PathOf(QAccessible::Id id) {
+    return QString::fromLatin1(AtSpiObjects) + u'/' + QString::number(id);
+}
+
+QString PathOf(QAccessibleInterface* object) {
+    if (object->role() == QAccessible::Application)
+        return QString::fromLatin1(AtSpiRoot);
+    return PathOf(QAccessible::uniqueId(object));
+}
+
+QAccessibleInterface* InterfaceAt(const QString& path) {
+    bool number = false;
+    const QAccessible::Id id = path.section(QLatin1Char('/'), -1).toUInt(&number);
+    QAccessibleInterface* found = number ? QAccessible::accessibleInterface(id) : nullptr;
+    return found && found->isValid() ? found : nullptr;
+}
+
+// The AT-SPI role of an object where the bridge gives the wrong one. AT-SPI
+// knows toggle buttons, a role the bridge never gives: it calls a checkable
+// button a push button, and screen readers then keep its pressed state to
+// themselves. A menu that pops up is a "menu" to screen readers, which say
+// so as its first entry comes up; a "popup menu" they pass over in silence.
+struct TAtSpiRole {
+    uint role;
+    const char* name;
+};
+
+std::optional<TAtSpiRole> RoleOf(const QAccessibleInterface* object) {
+    if (object->role() == QAccessible::Button && object->state().checkable)
+        return TAtSpiRole{62, "toggle button"}; // ATSPI_ROLE_TOGGLE_BUTTON
+    if (object->role() == QAccessible::PopupMenu)
+        return TAtSpiRole{33, "menu"}; // ATSPI_ROLE_MENU
+    return std::nullopt;
+}
+
+// Stands in front of Qt's AT-SPI bridge on D-Bus and answers the questions
+// the bridge gets wrong: roles (above) and the text runs of plain text
+// fields (below); everything else goes on to it unchanged.
+// While activation notices are held the questions wait: the answers would
+// describe windows still being shown one after the other.
+class TAtSpiFront : public QDBusVirtualObject {
+public:
+    explicit TAtSpiFront(QDBusVirtualObject* bridge) : FBridge(bridge) {}
+
+    QString introspect(const QString& path) const override {
+        return FBridge ? FBridge->introspect(path) : QString();
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (!FBridge)
+            return false;
+        if (ActivationNoticesHeld()) {
+            FWaiting.emplace_back(message, connection);
+            return true;
+        }
+        return Answer(message, connection);
+    }
+
+    // Answers what was asked while the notices were held, in order.
+    void AnswerWaiting() {
+        for (const auto& [message, connection] : std::exchange(FWaiting, {}))
+            if (!FBridge || !Answer(message, connection))
+                connection.send(message.createErrorReply(QDBusError::UnknownObject, QString()));
+    }
+
+private:
+    bool Answer(const QDBusMessage& message, const QDBusConnection& connection) {
+        if (message.interface() == QLatin1String("org.a11y.atspi.Accessible"))
+            if (const QAccessibleInterface* object = InterfaceAt(message.path()))
+                if (const std::optional<TAtSpiRole> role = RoleOf(object)) {
+                    const QString member = message.member();
+                    if (member == QLatin1String("GetRole"))
+                        return connection.send(message.createReply(role->role));
+                    if (member == QLatin1String("GetRoleName") ||
+                        member == QLatin1String("GetLocalizedRoleName"))
+                        return connection.send(
+                            message.createReply(QString::fromLatin1(role->name)));
+                }
+        if (message.interface() == QLatin1String("org.a11y.atspi.Text") &&
+            (message.member() == QLatin1String("GetAttributeRun") ||
+             message.member() == QLatin1String("GetAttributes")))
+            if (AnswerPlainRun(message, connection))
+                return true;
+        return FBridge->handleMessage(message, connection);
+    }
+
+    // Qt's line edit gives every offset a run of its own that ends where it
+    // begins. A screen reader that reads a line run by run then loses the
+    // last character: "4" for "42". A text without attributes is one run.
+    static bool AnswerPlainRun(const QDBusMessage& message, const QDBusConnection& connection) {
+        QAccessibleInterface* found = InterfaceAt(message.path());
+        QAccessibleTextInterface* text = found ? found->textInterface() : nullptr;
+        if (!text || message.arguments().isEmpty())
+            return false;
+        const int offset = message.arguments().at(0).toInt();
+        int start = 0;
+        int end = 0;
+        if (!text->attributes(offset, &start, &end).isEmpty() || end > start)
+            return false;
+        QDBusMessage reply = message.createReply();
+        reply << QVariant::fromValue(QMap<QString, QString>()) << 0 << text->characterCount();
+        return connection.send(reply);
+    }
+
+    QPointer<QDBusVirtualObject> FBridge;
+    std::vector<std::pair<QDBusMessage, QDBusConnection>> FWaiting;
+};
+
+// Tells what the bridge never reports as AT-SPI events, in the form the
+// bridge sends its own: type, two numbers, a value, and the application.
+class TAtSpiSignals : public TAccessibleEventSink {
+public:
+    TAtSpiSignals(const QDBusConnection& bus, TAtSpiFront* front) : FBus(bus), FFront(front) {}
+
+    void StateChanged(QAccessibleInterface* object, const char* state, bool value) override {
+        const QString path = PathOf(object);
+        Send(path, "StateChanged", QString::fromLatin1(state), value ? 1 : 0, Ref(path));
+    }
+    void NameChanged(QAccessibleInterface* object, const QString& name) override {
+        Send(PathOf(object), "PropertyChange", QStringLiteral("accessible-name"), 0, name);
+    }
+    void DescriptionChanged(QAccessibleInterface* object, const QString& description) override {
+        Send(PathOf(object), "PropertyChange", QStringLiteral("accessible-description"), 0,
+             description);
+    }
+    void ChildAdded(QAccessibleInterface* parent, int index, QAccessibleInterface* child) override {
+        Send(PathOf(parent), "ChildrenChanged", QStringLiteral("add"), index, Ref(PathOf(child)));
+    }
+    void ChildRemoved(QAccessibleInterface* parent, int index, QAccessible::Id child) override {
+        Send(PathOf(parent), "ChildrenChanged", QStringLiteral("remove"), index,
+             Ref(PathOf(child)));
+    }
+    void ActivationNoticesReleased() override {
+        if (FFront)
+            FFront->AnswerWaiting();
+    }
+
+private:
+    QVariant Ref(const QString& path) const {
+        return QVariant::fromValue(TAtSpiObjectRef{FBus.baseService(), QDBusObjectPath(path)});
+    }
+
+    void Send(const QString& path, const char* member, const QString& type, int detail,
+              const QVariant& value) {
+        QDBusMessage event = QDBusMessage::createSignal(
+            path, QStringLiteral("org.a11y.atspi.Event.Object"), QString::fromLatin1(member));
+        event << type << detail << 0 << QVariant::fromValue(QDBusVariant(value))
+              << Ref(QString::fromLatin1(AtSpiRoot));
+        FBus.send(event);
+    }
+
+    QDBusConnection FBus;
+    QPointer<TAtSpiFront> FFront;
+};
+
+// Stands in front of the bridge for as long as the bridge lives.
+class TFrontInstallation : public QObject {
+public:
+    TFrontInstallation(QDBusVirtualObject* bridge, const QDBusConnection& bus)
+        : FFront(new TAtSpiFront(bridge)), FSignals(bus, FFront) {
+        setParent(bridge);
+        FFront->setParent(this);
+    }
+    ~TFrontInstallation() override { ListenToAccessibleChanges(nullptr); }
+
+    TAtSpiFront* Front() const { return FFront; }
+    TAtSpiSignals* Signals() { return &FSignals; }
+
+private:
+    TAtSpiFront* FFront;
+    TAtSpiSignals FSignals;
+};
+
+// The bridge registers its object once it has reached the accessibility bus,
+// right after it turned accessibility on; so look then, and a few times
+// more.
+void StandInFrontOfBridge(int triesLeft) {
+    QDBusConnection bus(QString::fromLatin1(AtSpiConnection));
+    QObject* registered =
+        bus.isConnected() ? bus.objectRegisteredAt(QString::fromLatin1(AtSpiObjects)) : nullptr;
+    auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
+    if (!bridge) {
+        if (triesLeft > 0 && QAccessible::isActive())
+            QTimer::singleShot(100, [triesLeft] { StandInFrontOfBridge(triesLeft - 1); });
+        return;
+    }
+    if (dynamic_cast<TAtSpiFront*>(bridge))
+        return;
+    bus.unregisterObject(QString::fromLatin1(AtSpiObjects), QDBusConnection::UnregisterNode);
+    auto* installation = new TFrontInstallation(bridge, bus);
+    if (!bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), installation->Front(),
+                                   QDBusConnection::SubPath)) {
+        delete installation;
+        bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), bridge,
+                                  QDBusConnection::SubPath);
+        return;
+    }
+    ListenToAccessibleChanges(installation->Signals());
+    // A tool hears of the application only now: tell it where the user is,
+    // unless the windows are still being shown (then that comes after).
+    AnnounceActiveWindow();
+}
+
+class TBridgeWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        // Queued rather than timed: before any question a tool asks once
+        // the application has appeared on the bus.
+        if (active)
+            QMetaObject::invokeMethod(
+                qApp, [] { StandInFrontOfBridge(50); }, Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+void InstallAtSpiFront() {
+    static const bool installed = [] {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        qDBusRegisterMetaType<TAtSpiObjectRef>();
+        static TBridgeWatch watch;
+        QAccessible::installActivationObserver(&watch);
+        if (QAccessible::isActive())
+            watch.accessibilityActiveChanged(true);
+        return true;
+    }();
+    (void)installed;
+}

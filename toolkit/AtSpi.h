@@ -1,0 +1,8 @@
+#pragma once
+// The toolkit on AT-SPI, the accessibility bus of Linux desktops: what
+// stands in front of Qt's bridge there.
+
+// Watches for Qt's AT-SPI bridge and, once it is on the bus, answers the
+// questions it gets wrong and tells listening tools what it never reports
+// (AccessibleEvents.h). Once per process is enough.
+void InstallAtSpiFront();
