@@ -68,16 +68,12 @@ TAccessibleExtras* MakeExtras(QWidget* widget) {
     return extras ? extras : new TAccessibleExtras(widget);
 }
 
-// A marker AddAccessibleMarker gives a widget: no widget of its own, so
-// nothing is drawn for it and a click there reaches the widget.
-class TAccessibleMarker : public QAccessibleInterface {
+// An object for assistive tools that is no widget but part of one, its
+// owner, and has no children: a tab of a tab bar, a marker.
+template <class Owner> class TAccessiblePart : public QAccessibleInterface {
 public:
-    TAccessibleMarker(QWidget* owner, std::size_t index) : FOwner(owner), FIndex(index) {}
+    explicit TAccessiblePart(Owner* owner) : FOwner(owner) {}
 
-    bool isValid() const override {
-        const TMarkerEntry* marker = Entry();
-        return marker && marker->name().has_value();
-    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
         const QAccessibleInterface* owner = parent();
@@ -91,12 +87,27 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<Owner> FOwner;
+};
+
+// A marker AddAccessibleMarker gives a widget: no widget of its own, so
+// nothing is drawn for it and a click there reaches the widget.
+class TAccessibleMarker : public TAccessiblePart<QWidget> {
+public:
+    TAccessibleMarker(QWidget* owner, std::size_t index) : TAccessiblePart(owner), FIndex(index) {}
+
+    bool isValid() const override {
+        const TMarkerEntry* marker = Entry();
+        return marker && marker->name().has_value();
+    }
 
     QString text(QAccessible::Text t) const override {
         const TMarkerEntry* marker = Entry();
         return marker && t == QAccessible::Name ? marker->name().value_or(QString()) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         const TMarkerEntry* marker = Entry();
@@ -128,7 +139,6 @@ private:
         return extras && FIndex < extras->Markers.size() ? &extras->Markers[FIndex] : nullptr;
     }
 
-    QPointer<QWidget> FOwner;
     std::size_t FIndex;
 };
 
@@ -320,48 +330,34 @@ public:
 
 // One tab of a page control's tab list: selected while its sheet is shown;
 // pressing it shows that sheet, as a click on the tab does.
-class TAccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface {
+class TAccessibleTab : public TAccessiblePart<QTabBar>, public QAccessibleActionInterface {
 public:
-    TAccessibleTab(QTabBar* bar, int index) : FBar(bar), FIndex(index) {}
+    TAccessibleTab(QTabBar* bar, int index) : TAccessiblePart(bar), FIndex(index) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                     : nullptr;
     }
 
-    bool isValid() const override { return FBar && FIndex < FBar->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        const QAccessibleInterface* list = parent();
-        return list ? list->window() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return FBar ? QAccessible::queryAccessibleInterface(FBar.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return FOwner && FIndex < FOwner->count(); }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return FBar->accessibleTabName(FIndex).isEmpty()
-                       ? QString(FBar->tabText(FIndex)).remove(QLatin1Char('&'))
-                       : FBar->accessibleTabName(FIndex);
+            return FOwner->accessibleTabName(FIndex).isEmpty()
+                       ? QString(FOwner->tabText(FIndex)).remove(QLatin1Char('&'))
+                       : FOwner->accessibleTabName(FIndex);
         if (t == QAccessible::Description)
-            return FBar->tabToolTip(FIndex);
+            return FOwner->tabToolTip(FIndex);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
-        if (!isValid() || !FBar->isVisible() || !FBar->isTabVisible(FIndex))
+        if (!isValid() || !FOwner->isVisible() || !FOwner->isTabVisible(FIndex))
             return {};
-        const QRect tab = FBar->tabRect(FIndex);
-        return QRect(FBar->mapToGlobal(tab.topLeft()), tab.size());
+        const QRect tab = FOwner->tabRect(FIndex);
+        return QRect(FOwner->mapToGlobal(tab.topLeft()), tab.size());
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override {
@@ -370,28 +366,27 @@ public:
             return state;
         const QAccessibleInterface* list = parent();
         const QAccessible::State outer = list ? list->state() : QAccessible::State();
-        state.invisible = outer.invisible || !FBar->isTabVisible(FIndex);
-        state.offscreen = outer.offscreen || !FBar->rect().intersects(FBar->tabRect(FIndex));
-        state.disabled = !FBar->isTabEnabled(FIndex);
+        state.invisible = outer.invisible || !FOwner->isTabVisible(FIndex);
+        state.offscreen = outer.offscreen || !FOwner->rect().intersects(FOwner->tabRect(FIndex));
+        state.disabled = !FOwner->isTabEnabled(FIndex);
         state.selectable = true;
-        state.selected = FBar->currentIndex() == FIndex;
-        state.focusable = FBar->focusPolicy() != Qt::NoFocus;
-        state.focused = state.selected && FBar->hasFocus();
+        state.selected = FOwner->currentIndex() == FIndex;
+        state.focusable = FOwner->focusPolicy() != Qt::NoFocus;
+        state.focused = state.selected && FOwner->hasFocus();
         return state;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
-        if (actionName == pressAction() && isValid() && FBar->isTabEnabled(FIndex))
-            FBar->setCurrentIndex(FIndex);
+        if (actionName == pressAction() && isValid() && FOwner->isTabEnabled(FIndex))
+            FOwner->setCurrentIndex(FIndex);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    QTabBar* Bar() const { return FBar; }
+    QTabBar* Bar() const { return FOwner; }
     int Index() const { return FIndex; }
 
 private:
-    QPointer<QTabBar> FBar;
     int FIndex;
 };
 
