@@ -527,24 +527,26 @@ def run_checks(exe, folder):
         check(alive, "the editor was still running at the end")
 
 
-def main():
+def run(checks, title, doc):
+    """A check's command line: PATH/TO/ombrel WORKING_FOLDER. Runs checks
+    (exe, folder), reports and returns the exit code."""
     if len(sys.argv) != 3:
-        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        print(doc.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
     for tool in ("Xvfb", "openbox", "xdotool"):
         if shutil.which(tool) is None:
             print(f"FAILED  {tool} is not installed")
             return 1
     try:
-        run_checks(os.path.abspath(sys.argv[1]), sys.argv[2])
+        checks(os.path.abspath(sys.argv[1]), sys.argv[2])
     except Exception as error:  # report, do not hide, a broken session
         check(False, "the session ran to its end", repr(error))
     if failures:
-        print(f"AT-SPI check: {len(failures)} FAILED: " + "; ".join(failures))
+        print(f"{title}: {len(failures)} FAILED: " + "; ".join(failures))
         return 1
-    print("AT-SPI check: all passed")
+    print(f"{title}: all passed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(run_checks, "AT-SPI check", __doc__))

@@ -14,8 +14,6 @@ per check and exits 1 when any failed.
     listening_check.py PATH/TO/ombrel WORKING_FOLDER
 """
 
-import os
-import shutil
 import sys
 import time
 
@@ -152,24 +150,5 @@ def run_checks(exe, folder):
         c.check(alive, "the editor was still running at the end")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
-        return 2
-    for tool in ("Xvfb", "openbox", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"FAILED  {tool} is not installed")
-            return 1
-    try:
-        run_checks(os.path.abspath(sys.argv[1]), sys.argv[2])
-    except Exception as error:  # report, do not hide, a broken session
-        c.check(False, "the session ran to its end", repr(error))
-    if c.failures:
-        print(f"Listening check: {len(c.failures)} FAILED: " + "; ".join(c.failures))
-        return 1
-    print("Listening check: all passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(c.run(run_checks, "Listening check", __doc__))
