@@ -34,25 +34,10 @@ for tool in import convert xwininfo xprop; do
     fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-e2e.XXXXXX")
+. "$repo/tests/support/xsession.sh"
+xsession_workdir e2e "Screenshots and the editor's output"
 shots=$work/shots
-mkdir -p "$shots" "$work/runtime"
-chmod 700 "$work/runtime"
-xvfb_pid="" wm_pid="" app_pid="" failed=1
-
-cleanup() {
-    local pid
-    for pid in $app_pid $wm_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    if [ $failed -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "Screenshots and the editor's output are kept in $work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+mkdir -p "$shots"
 
 fail() {
     echo "FAILED: $*"
@@ -67,7 +52,6 @@ step() { echo "-- $*"; }
 
 # --- Screen ----------------------------------------------------------------
 
-. "$repo/tests/support/xsession.sh"
 xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime

@@ -29,23 +29,8 @@ for tool in Xvfb openbox xdotool xwininfo xprop import compare; do
     fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-options.XXXXXX")
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-xvfb_pid="" wm_pid="" app_pid="" failed=1
-cleanup() {
-    local pid
-    for pid in $app_pid $wm_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    if [ $failed -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "Pictures and the editor's output are kept in $work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$repo/tests/support/xsession.sh"
+xsession_workdir options "Pictures and the editor's output"
 
 fail() {
     echo "FAILED ($run): $*"
@@ -53,7 +38,6 @@ fail() {
     exit 1
 }
 
-. "$repo/tests/support/xsession.sh"
 run=setup
 xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # The window system comes from DISPLAY alone, as for a user.

@@ -23,19 +23,8 @@ for tool in Xvfb openbox xdotool xwininfo xprop; do
     fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-wayland.XXXXXX")
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-xvfb_pid="" wm_pid="" weston_pid="" app_pid=""
-cleanup() {
-    local pid
-    for pid in $app_pid $wm_pid $weston_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$repo/tests/support/xsession.sh"
+xsession_workdir wayland
 
 fail() {
     echo "FAILED: $*"
@@ -45,7 +34,6 @@ fail() {
     exit 1
 }
 
-. "$repo/tests/support/xsession.sh"
 xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export XDG_RUNTIME_DIR=$work/runtime XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-ombrel
 unset QT_QPA_PLATFORM
@@ -57,6 +45,7 @@ if command -v weston >/dev/null; then
     weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
         >"$work/weston.log" 2>&1 &
     weston_pid=$!
+    xsession_pids=$weston_pid
     for _ in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
         sleep 0.05

@@ -1,7 +1,34 @@
 # Sourced by the scripts that run the real editor on a private X server: a
-# virtual screen (Xvfb) and a window manager (openbox), each waited for.
+# scratch folder that goes with them, a virtual screen (Xvfb) and a window
+# manager (openbox), each waited for.
 # Both functions return 1 when the program did not come up in about five
 # seconds; what it printed is in WORK/xvfb.log and WORK/openbox.log.
+
+# xsession_workdir NAME [KEPT]: makes the scratch folder $work, with a
+# private runtime folder, and on exit ends the processes in $app_pid,
+# $xsession_pids, $wm_pid and $xvfb_pid and removes the folder; with KEPT
+# ("Screenshots"), a run that did not set failed=0 keeps it and says so.
+xsession_workdir() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-$1.XXXXXX")
+    mkdir -p "$work/runtime"
+    chmod 700 "$work/runtime"
+    xsession_kept=${2:-}
+    xvfb_pid="" wm_pid="" app_pid="" xsession_pids="" failed=1
+    trap xsession_cleanup EXIT
+    trap 'exit 1' INT TERM
+}
+
+xsession_cleanup() {
+    local pid
+    for pid in $app_pid $xsession_pids $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    if [ "$failed" -eq 0 ] || [ -z "$xsession_kept" ]; then
+        rm -rf "$work"
+    else
+        echo "$xsession_kept are kept in $work"
+    fi
+}
 
 # xsession_start_xvfb WORK: starts Xvfb on a display it picks itself (so that
 # parallel runs cannot collide), exports DISPLAY and sets xvfb_pid.
