@@ -46,7 +46,8 @@ QString IconName(const RvElement& element) {
 
 // The selector's stored width was made for a narrower drop-down button and
 // tighter margins than Qt's styles draw; with these the longest page name of
-// the catalogue, "Function", stays whole in its 66 pixels.
+// the catalogue, "Function", stays whole in its 66 pixels at the stored size
+// in Arial and in fonts as wide; a wider font the box narrows until it fits.
 class TSelectorStyle : public QProxyStyle {
 public:
     TSelectorStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}

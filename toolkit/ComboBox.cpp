@@ -1,9 +1,17 @@
 #include "toolkit/ComboBox.h"
 
+#include "toolkit/Fonts.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +39,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // Qt keeps a delegate of one's own across style changes.
     setItemDelegate(new TComboBoxDelegate(view(), this));
     SetStyle(csDropDown);
+    QAbstractItemModel* entries = model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, &TComboBox::FitFont);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, &TComboBox::FitFont);
+    connect(entries, &QAbstractItemModel::dataChanged, this, &TComboBox::FitFont);
+    connect(entries, &QAbstractItemModel::modelReset, this, &TComboBox::FitFont);
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -38,6 +51,76 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     // Qt gives every new edit field a completer over the list.
     if (lineEdit())
         setCompleter(nullptr);
+    FitFont();
+}
+
+bool TComboBox::event(QEvent* event) {
+    const bool handled = QComboBox::event(event);
+    if (event->type() == QEvent::Polish)
+        FitFont();
+    return handled;
+}
+
+void TComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitFont();
+}
+
+void TComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    FitFont();
+}
+
+// A pick-only box shows the entry in its edit field, where the user can
+// neither scroll nor see what is cut off: the inherited font is narrowed
+// until the widest entry fits there. An edit field of a box one types in
+// scrolls, and keeps the font. Not before the box is polished (shown or
+// measured): while a stored layout is being loaded the entries, the window's
+// font and the style are still to come, and every size tried costs a font
+// match.
+void TComboBox::FitFont() {
+    if (FFitting || !testAttribute(Qt::WA_WState_Polished))
+        return;
+    FFitting = true;
+    QFont fitted = parentWidget() ? parentWidget()->font() : QApplication::font(this);
+    const int pixels = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    int size = pixels;
+    if (!isEditable()) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        // The style draws the text one pixel inside the edit field on each side.
+        const int room =
+            style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+                .width() -
+            2;
+        const auto widest = [this](const QFont& font) {
+            const QFontMetrics metrics(font);
+            int width = 0;
+            for (int i = 0; i < count(); ++i)
+                width = std::max(width, metrics.horizontalAdvance(itemText(i)));
+            return width;
+        };
+        // Text widths grow about in proportion to the size.
+        const int guess = pixels * room / std::max(1, widest(fitted));
+        size = FittingPixelSize(pixels, guess, [&](int candidate) {
+            fitted.setPixelSize(candidate);
+            return widest(fitted) <= room;
+        });
+    }
+    // Only the size is the box's own: the family and style still follow the
+    // window's font.
+    if (size != pixels) {
+        QFont narrowed;
+        narrowed.setPixelSize(size);
+        setFont(narrowed);
+        FNarrowed = true;
+    } else if (FNarrowed) {
+        setFont(QFont());
+        FNarrowed = false;
+    }
+    FFitting = false;
 }
 
 void TComboBox::SetItemHeight(int value) {

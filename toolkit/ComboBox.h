@@ -5,7 +5,8 @@
 // list; this one does neither, so the list holds only what the program puts
 // there. The entries of the drop-down list are ItemHeight pixels high, and
 // the mouse wheel steps through them only while the box has the keyboard
-// focus.
+// focus. A pick-only box narrows its font until its widest entry fits its
+// edit field.
 
 #include <QComboBox>
 
@@ -28,8 +29,15 @@ public:
     void SetItemHeight(int value);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void FitFont();
+
     int FItemHeight = 0;
+    bool FFitting = false;
+    bool FNarrowed = false;
 };

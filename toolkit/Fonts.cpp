@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -85,4 +86,19 @@ QString InstalledFontFamily(const QString& family, QFont::StyleHint hint) {
     const QString shown = FirstMatch(family, hint);
     resolved.emplace(key, shown);
     return shown;
+}
+
+int FittingPixelSize(int pixels, int guess, const std::function<bool(int)>& fits) {
+    constexpr int Smallest = 6;
+    if (pixels <= Smallest)
+        return pixels;
+    int size = std::clamp(guess, Smallest, pixels);
+    if (fits(size)) {
+        while (size < pixels && fits(size + 1))
+            ++size;
+    } else {
+        while (size > Smallest && !fits(--size)) {
+        }
+    }
+    return size;
 }

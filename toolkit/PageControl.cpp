@@ -1,12 +1,17 @@
 #include "toolkit/PageControl.h"
 
+#include "toolkit/Fonts.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -32,15 +37,17 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         QTabBar::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             FitFont();
     }
 
 private:
     // Captions stay inside tabs of a fixed height: the inherited font is
-    // narrowed until its line fits. Not before the bar is polished (shown or
-    // measured): while a stored layout is being loaded, the window's font is
-    // still to come, and every size tried costs a font match.
+    // narrowed until letters drawn where the style draws captions lie below
+    // the tab's frame and above its bottom. Not before the bar is polished
+    // (shown or measured): while a stored layout is being loaded, the
+    // window's font is still to come, and every size tried costs a font
+    // match.
     void FitFont() {
         if (FHeight <= 0 || FFitting || !testAttribute(Qt::WA_WState_Polished))
             return;
@@ -48,24 +55,63 @@ private:
         QFont fitted = parentWidget() ? parentWidget()->font() : font();
         const int pixels =
             fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
-        const auto fits = [&fitted, this](int size) {
+        // Start where the line, which grows about in proportion to the size,
+        // is as high as the tab: the letters take less than the line, so they
+        // fit there or a size or two further, and the letters of the size in
+        // use need not be measured as well.
+        const int guess = pixels * FHeight / std::max(1, QFontMetrics(fitted).height());
+        fitted.setPixelSize(FittingPixelSize(pixels, guess, [&fitted, this](int size) {
             fitted.setPixelSize(size);
-            return QFontMetrics(fitted).height() <= FHeight;
-        };
-        if (!fits(pixels)) {
-            // The largest smaller size that fits, 6 at least. Each size tried
-            // loads a font, so start where the line height, which grows about
-            // in proportion to the size, says it fits, and look around there.
-            const int height = QFontMetrics(fitted).height();
-            int size = std::clamp(pixels * FHeight / height, 6, std::max(6, pixels - 1));
-            while (size > 6 && !fits(size))
-                --size;
-            while (size + 1 < pixels && fits(size + 1))
-                ++size;
-            fitted.setPixelSize(size);
-        }
+            return LettersFit(fitted);
+        }));
         setFont(fitted);
         FFitting = false;
+    }
+
+    // The first row inside the tab's frame, a line along its top; a tab that
+    // is not the current one is lowered by the style's shift. (A page
+    // control's tabs are at its top.)
+    int FrameTop(bool current) const {
+        const int shift =
+            current ? 0 : style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, nullptr, this);
+        return shift + 1;
+    }
+
+    // Whether letters drawn with font stay inside the frames of the current
+    // tab and of the others. The style centres the line (ascent and descent)
+    // in its text rectangle, and the glyphs stand on the pixel row nearest to
+    // the baseline. Every glyph measured is loaded: the letters that reach
+    // highest and lowest come first, the first one that does not fit ends the
+    // search, and the small letters that keep between the x-height and the
+    // baseline (a, c, e, ...) are left out.
+    bool LettersFit(const QFont& font) const {
+        const QFontMetricsF line(font);
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = shape();
+        // Only the tab's height matters to the text's rows.
+        option.rect = QRect(0, 0, 4 * FHeight, FHeight);
+        // The rows, relative to the baseline, that both tabs leave to glyphs.
+        int top = std::numeric_limits<int>::min();
+        int bottom = std::numeric_limits<int>::max();
+        for (const bool current : {false, true}) {
+            option.state.setFlag(QStyle::State_Selected, current);
+            const QRect text = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+            const int baseline =
+                qRound(text.top() + (text.height() - line.height()) / 2 + line.ascent());
+            top = std::max(top, FrameTop(current) - baseline);
+            bottom = std::min(bottom, FHeight - 1 - baseline);
+        }
+        const QRawFont glyphs = QRawFont::fromFont(font);
+        for (const quint32 glyph : glyphs.glyphIndexesForString(
+                 QStringLiteral("bdfhikltgjpqyABCDEFGHIJKLMNOPQRSTUVWXYZ"))) {
+            const QRectF ink = glyphs.boundingRect(glyph);
+            if (ink.isEmpty())
+                continue;
+            if (qRound(ink.top()) < top || qRound(ink.top()) + qRound(ink.height()) - 1 > bottom)
+                return false;
+        }
+        return true;
     }
 
 protected:

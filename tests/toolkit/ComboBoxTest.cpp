@@ -1,11 +1,13 @@
 // The drop-down box as the user types into it, opens its list and turns the
 // mouse wheel over it: the text stays the user's own, the list only ever
 // holds what the program put there, its entries are ItemHeight pixels high,
-// and the wheel picks an entry only while the box has the keyboard focus.
+// and the wheel picks an entry only while the box has the keyboard focus. A
+// pick-only box shows each entry whole.
 
 #include "toolkit/ComboBox.h"
 
 #include "support/GuiTest.h"
+#include "support/TextInk.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +17,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -159,6 +164,87 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WheelCase{"OwnFocus", Focus::Box, 1},
                       WheelCase{"AnotherControlFocused", Focus::AnotherControl, 0},
                       WheelCase{"AnotherWindowActive", Focus::AnotherWindow, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pick-only box narrows the window's font until its widest entry fits the
+// edit field, whenever its entries change; a box one types in scrolls its
+// text and keeps the font. DejaVu Sans is the font the editor's package
+// brings along.
+struct EntriesCase {
+    const char* name;
+    TComboBox::TComboBoxStyle style;
+    int width;
+    std::vector<const char*> entries;
+    std::vector<const char*> later; // the entries once shown; empty: unchanged
+    bool narrowed;
+};
+
+void PrintTo(const EntriesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct ComboBoxEntries : ::testing::TestWithParam<EntriesCase> {};
+
+TEST_P(ComboBoxEntries, ShowWholeInTheEditField) {
+    const EntriesCase& c = GetParam();
+    QWidget window;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    window.setFont(font);
+    window.resize(200, 30);
+    auto* box = new TComboBox(&window);
+    box->SetStyle(c.style);
+    box->setGeometry(2, 2, c.width, 23);
+    for (const char* entry : c.entries)
+        box->addItem(QString::fromUtf8(entry));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!c.later.empty()) {
+        box->clear();
+        for (const char* entry : c.later)
+            box->addItem(QString::fromUtf8(entry));
+    }
+
+    if (c.style == TComboBox::csDropDownList)
+        ExpectEntriesWhole(box);
+    EXPECT_EQ(box->font().family(), font.family());
+    if (c.narrowed) {
+        EXPECT_LT(box->font().pixelSize(), 12);
+    } else {
+        EXPECT_EQ(box->font().pixelSize(), 12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DejaVuSans12, ComboBoxEntries,
+    ::testing::Values(
+        // The palette's page selector.
+        EntriesCase{"WidestEntryTooWide",
+                    TComboBox::csDropDownList,
+                    66,
+                    {"Function", "Pipes", "Views"},
+                    {},
+                    true},
+        EntriesCase{"EntriesFit",
+                    TComboBox::csDropDownList,
+                    120,
+                    {"Function", "Pipes", "Views"},
+                    {},
+                    false},
+        EntriesCase{"WideEntryAddedOnceShown",
+                    TComboBox::csDropDownList,
+                    66,
+                    {"Pipes", "Views"},
+                    {"Pipes", "Views", "Function"},
+                    true},
+        EntriesCase{"WideEntryGoneOnceShown",
+                    TComboBox::csDropDownList,
+                    66,
+                    {"Function", "Pipes"},
+                    {"Pipes", "Views"},
+                    false},
+        EntriesCase{
+            "TypedIn", TComboBox::csDropDown, 66, {"Function", "Pipes", "Views"}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
