@@ -191,8 +191,10 @@ public:
         QSet<QAccessible::Id> seen;
         if (QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp))
             Walk(application, seen);
+        // What is gone is forgotten; what is only out of the tree for a while
+        // (a marker) is still held by the tool as it was told.
         for (auto it = FTold.begin(); it != FTold.end();)
-            it = seen.contains(it.key()) ? std::next(it) : FTold.erase(it);
+            it = QAccessible::accessibleInterface(it.key()) ? std::next(it) : FTold.erase(it);
         FSilent = false;
         const std::vector<QPointer<QWidget>> pending = std::exchange(FPendingFocus, {});
         if (FHeld)
@@ -282,16 +284,13 @@ private:
             Walk(child, seen);
     }
 
-    // Whether the tool read it before being told of it or not (it may also
-    // be an object that was gone for a while, such as a marker), it hears
-    // what it is called and whether it is shown.
+    // Whether the tool read it before being told of it or not, it hears
+    // whether it is shown. Its name it reads when it first comes to it: told
+    // of a name, a screen reader on the object says it once more.
     void TellNew(QAccessibleInterface* object, const TTold& now) {
         for (const TStateName& state : StateNames)
             if (state.bit == Showing || state.bit == Visible)
                 FSink->StateChanged(object, state.name, now.states & state.bit);
-        FSink->NameChanged(object, now.name);
-        if (!now.description.isEmpty())
-            FSink->DescriptionChanged(object, now.description);
     }
 
     void TellDifferences(QAccessibleInterface* object, const TTold& before, const TTold& now) {
