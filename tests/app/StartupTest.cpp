@@ -7,6 +7,7 @@
 #include "inspector/InspForm.h"
 #include "palette/PalForm.h"
 #include "support/GuiTest.h"
+#include "support/StoredWindows.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
@@ -42,17 +43,7 @@ TEST_F(StartupTest, FourWindowsInTheirPlacesWithTheInspectorActive) {
     EXPECT_EQ(created, order);
     EXPECT_EQ(Application->MainForm(), ControlForm);
 
-    const struct {
-        TForm* form;
-        const char* caption;
-        QPoint place;
-        QSize client;
-    } windows[] = {
-        {ControlForm, "Ombrel", {0, 110}, {192, 63}},
-        {PalletteForm, "Torvane - Pallette", {200, 110}, {432, 63}},
-        {DesignForm, "Simulation Design", {200, 200}, {432, 251}},
-        {InspectorForm, "Object Inspector", {0, 200}, {192, 251}},
-    };
+    const std::vector<StoredWindow> windows = StoredWindows();
     for (const auto& w : windows) {
         SCOPED_TRACE(w.caption);
         EXPECT_TRUE(w.form->isVisible());

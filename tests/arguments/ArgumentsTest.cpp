@@ -9,6 +9,7 @@
 #include "design/DsgnForm.h"
 #include "inspector/InspForm.h"
 #include "palette/PalForm.h"
+#include "support/StoredWindows.h"
 #include "toolkit/Application.h"
 
 #include <QGuiApplication>
@@ -52,17 +53,7 @@ TEST(CommandLine, QtOptionsChangeNothing) {
     EXPECT_FALSE(qApp->isSessionRestored());
 
     StartUp(*Application);
-    const struct {
-        TForm* form;
-        const char* caption;
-        QPoint place;
-        QSize client;
-    } windows[] = {
-        {ControlForm, "Ombrel", {0, 110}, {192, 63}},
-        {PalletteForm, "Torvane - Pallette", {200, 110}, {432, 63}},
-        {DesignForm, "Simulation Design", {200, 200}, {432, 251}},
-        {InspectorForm, "Object Inspector", {0, 200}, {192, 251}},
-    };
+    const std::vector<StoredWindow> windows = StoredWindows();
     for (const auto& w : windows)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form));
     // Geometry from the window system arrives as events.
