@@ -15,6 +15,10 @@ app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 
+# What the checks read of text extents is what the package's users get: only
+# the fonts it depends on.
+export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$repo/tests/fonts/package-fonts.conf}
+
 . "$repo/scripts/setup.sh"
 ombrel_install python3-pyatspi at-spi2-core dbus-daemon xvfb openbox xdotool
 

@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Request{"UnknownMonospace", "No Such Family", QFont::Monospace}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// With fonts-dejavu-core alone, under the system's fontconfig rules.
+// With the package's fonts alone (DejaVu and Liberation), under the system's
+// fontconfig rules: Liberation's families stand in for those they share
+// metrics with, so texts laid out for "Arial" fit as stored.
 struct PackageFontsCase {
     Request request;
     const char* shown;
@@ -94,15 +96,16 @@ TEST_P(PackageFonts, MissingNamesTakeTheMatchInstalledOnesStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DejaVuOnly, PackageFonts,
+    PackageFontsOnly, PackageFonts,
     ::testing::Values(
-        PackageFontsCase{{"Palette", "Arial", QFont::AnyStyle}, "DejaVu Sans"},
+        PackageFontsCase{{"Palette", "Arial", QFont::AnyStyle}, "Liberation Sans"},
+        // No family shares their metrics: the default sans-serif.
         PackageFontsCase{{"ControlAndInspector", "MS Sans Serif", QFont::AnyStyle}, "DejaVu Sans"},
         PackageFontsCase{{"Design", "Small Fonts", QFont::AnyStyle}, "DejaVu Sans"},
         PackageFontsCase{{"Canvas", "MS Sans Serif", QFont::SansSerif}, "DejaVu Sans"},
         // fontconfig's own aliases decide, not the hint alone.
-        PackageFontsCase{{"SerifAlias", "Times New Roman", QFont::AnyStyle}, "DejaVu Serif"},
-        PackageFontsCase{{"MonospaceAlias", "Courier New", QFont::AnyStyle}, "DejaVu Sans Mono"},
+        PackageFontsCase{{"SerifAlias", "Times New Roman", QFont::AnyStyle}, "Liberation Serif"},
+        PackageFontsCase{{"MonospaceAlias", "Courier New", QFont::AnyStyle}, "Liberation Mono"},
         PackageFontsCase{{"UnknownSerif", "No Such Family", QFont::Serif}, "DejaVu Serif"},
         PackageFontsCase{{"UnknownMonospace", "No Such Family", QFont::Monospace},
                          "DejaVu Sans Mono"},
