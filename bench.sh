@@ -34,7 +34,7 @@ if [ $# -gt 0 ]; then
     esac
 fi
 
-ombrel_install "${ombrel_build_packages[@]}"
+ombrel_install "${ombrel_test_packages[@]}"
 ombrel_build default ombrel_bench ombrel ombrel_floor ombrel_startwatch
 build=$PWD/build/default
 

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and starts it. It opens in the
-# sample folder, whose Icons/ give the palette buttons their pictures.
+# Installs what building and running the editor needs when it is missing,
+# builds the editor alone (no tests) and starts it on the X display in
+# DISPLAY. It opens in the sample folder, whose Icons/ give the palette
+# buttons their pictures. ./test.sh installs and builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
 
-ombrel_install "${ombrel_build_packages[@]}"
-ombrel_build default ombrel
+if [ ! -x build/editor/app/ombrel ]; then
+    echo "First run: installing what is missing and building the editor takes" \
+        "about 8 minutes on two cores; later runs start at once."
+fi
+ombrel_install "${ombrel_run_packages[@]}"
+ombrel_build editor ombrel
 cd resources/sample
-exec ../../build/default/app/ombrel
+exec ../../build/editor/app/ombrel

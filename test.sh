@@ -12,7 +12,7 @@ default | asan) ;;
 *) echo "usage: $0 [asan]" >&2; exit 2 ;;
 esac
 
-ombrel_install "${ombrel_build_packages[@]}"
+ombrel_install "${ombrel_test_packages[@]}"
 ombrel_build "$preset"
 ctest --preset "$preset" -j "$(nproc)"
 if [ "$preset" = default ]; then

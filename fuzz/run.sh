@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-5}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 
-ombrel_install "${ombrel_build_packages[@]}" clang libclang-rt-14-dev
+ombrel_install "${ombrel_run_packages[@]}" clang libclang-rt-14-dev
 ombrel_build fuzz integer_reader_fuzz icon_loader_fuzz
 
 scratch=$(mktemp -d)
