@@ -14,7 +14,7 @@ ombrel_install() {
             # A minimal Debian has no sudo: say what to do rather than fail on a missing command.
             echo "Installing needs root, and sudo is not installed. Install these as root" >&2
             echo "(su asks for root's password), then run $0 again:" >&2
-            echo "    su -c 'apt-get install --no-install-recommends ${missing[*]}'" >&2
+            echo "    su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
             echo "or run $0 as root, or install sudo and add yourself to the sudo group." >&2
             exit 1
         fi
