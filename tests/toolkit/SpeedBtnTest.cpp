@@ -3,6 +3,7 @@
 
 #include "toolkit/SpeedBtn.h"
 #include "support/GuiTest.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
 
@@ -510,13 +511,13 @@ TEST_P(SpeedButtonHint, ShowsWhileAnyWindowOfTheProgramIsActive) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     switch (c.active) {
     case Active::ButtonsWindow:
-        QApplication::setActiveWindow(&window);
+        ActivateNow(&window);
         break;
     case Active::OtherWindowOfTheProgram:
-        QApplication::setActiveWindow(&other);
+        ActivateNow(&other);
         break;
     case Active::NoWindowOfTheProgram:
-        QApplication::setActiveWindow(nullptr);
+        ActivateNow(nullptr);
         break;
     }
     ASSERT_EQ(window.isActiveWindow(), c.active == Active::ButtonsWindow);
