@@ -29,8 +29,8 @@ constexpr std::size_t FileHeaderSize = 14;
 // the decoder switches on with the outcome it gave, so that an input reaching
 // a new combination is kept and mutated further.
 constexpr std::size_t CounterCount = 1 << 14;
-__attribute__((used, section("__libfuzzer_extra_counters")))
-std::uint8_t DecoderCounters[CounterCount];
+[[gnu::used,
+  gnu::section("__libfuzzer_extra_counters")]] std::uint8_t DecoderCounters[CounterCount];
 
 enum class Outcome { Picture, ReadError, InvalidGraphic };
 

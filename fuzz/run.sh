@@ -13,7 +13,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-5}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 
-ombrel_install "${ombrel_run_packages[@]}" clang libclang-rt-14-dev
+ombrel_install "${ombrel_run_packages[@]}" clang
+# libFuzzer and the sanitizer runtimes are packaged per clang version; the one
+# that matches the installed clang (14 on Debian 12, 19 on Debian 13).
+clang_major=$(clang++ -dumpversion | cut -d. -f1)
+[[ $clang_major =~ ^[0-9]+$ ]] || { echo "cannot tell clang++'s version" >&2; exit 1; }
+ombrel_install "libclang-rt-$clang_major-dev"
 ombrel_build fuzz integer_reader_fuzz icon_loader_fuzz
 
 scratch=$(mktemp -d)

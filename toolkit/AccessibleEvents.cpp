@@ -335,7 +335,10 @@ TMirror& Mirror() {
 
 void OnAccessibilityUpdate(QAccessibleEvent* event) {
     TMirror& mirror = Mirror();
-    if (mirror.Note(event))
+    // Qt 6.4 calls the handler only while accessibility is active, later
+    // versions always. While it is not, the bridge tells no tool anything
+    // (a Linux bridge drops the notice), so none of it counts as told.
+    if (!QAccessible::isActive() || mirror.Note(event))
         mirror.PassOn(event);
     mirror.Schedule();
 }

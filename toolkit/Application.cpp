@@ -319,7 +319,17 @@ void SetFocusTo(QWidget* control) {
         window->activateWindow();
         // Activation through the window system arrives later; make it now so
         // that the focus change is reported synchronously.
-        QApplication::setActiveWindow(window);
+        ActivateNow(window);
     }
     control->setFocus(Qt::OtherFocusReason);
+}
+
+void ActivateNow(QWidget* window) {
+    // Qt 6.5 deprecates QApplication::setActiveWindow in favour of
+    // QWidget::activateWindow, which only asks the window system; no other
+    // public call activates at once, so the deprecated one stays, here alone.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
 }

@@ -144,6 +144,13 @@ template <class F> void Guarded(F&& handler) noexcept {
 // the focus change is reported at once.
 void SetFocusTo(QWidget* control);
 
+// Makes window's top-level window the program's active window now, with the
+// activation and focus events sent before it returns (nullptr: none of the
+// program's windows is active), as if the window system had activated it.
+// It does not ask the window system; QWidget::activateWindow does that, and
+// its answer arrives later.
+void ActivateNow(QWidget* window);
+
 template <class T> void TApplication::CreateForm(T*& reference) {
     reference = nullptr;
     auto form = std::make_unique<T>();

@@ -258,9 +258,10 @@ public:
     void accessibilityActiveChanged(bool active) override {
         // Queued rather than timed: before any question a tool asks once
         // the application has appeared on the bus.
-        if (active)
-            QMetaObject::invokeMethod(
-                qApp, [] { StandInFrontOfBridge(50); }, Qt::QueuedConnection);
+        if (active) {
+            const auto standInFront = [] { StandInFrontOfBridge(50); };
+            QMetaObject::invokeMethod(qApp, standInFront, Qt::QueuedConnection);
+        }
     }
 };
 

@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,56 @@ public:
 private:
     const TComboBox* FBox;
 };
+
+// The columns that hold ink.
+QRect InkOf(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                ink |= QRect(x, 0, 1, 1);
+    return ink;
+}
+
+// How many pixels inside the edit field the style draws a pick-only box's
+// text, on the left and on the right. Qt has changed it (one pixel in Qt
+// 6.4, a line edit's two in Qt 6.8), so it is measured: the text as the
+// style draws it against the same text drawn at the field's edges.
+std::pair<int, int> LabelInsets(const QComboBox* box, QStyleOptionComboBox option,
+                                const QRect& field) {
+    // The widest inset Qt has used, where nothing can be measured.
+    constexpr int Widest = 2;
+    if (field.isEmpty())
+        return {Widest, Widest};
+    option.currentText = QStringLiteral("W");
+    option.currentIcon = QIcon();
+    // A disabled text may be drawn twice, the second time offset.
+    option.state |= QStyle::State_Enabled;
+    const auto drawn = [&](auto paint) {
+        QImage image(field.right() + 1, field.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(box->font());
+        painter.setPen(Qt::black);
+        paint(painter);
+        painter.end();
+        return InkOf(image);
+    };
+    const auto inset = [&](Qt::Alignment side) {
+        option.textAlignment = side | Qt::AlignVCenter;
+        const QRect styled = drawn([&](QPainter& painter) {
+            box->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, box);
+        });
+        const QRect plain = drawn([&](QPainter& painter) {
+            painter.drawText(field, int(side | Qt::AlignVCenter), option.currentText);
+        });
+        if (styled.isEmpty() || plain.isEmpty())
+            return Widest;
+        return side == Qt::AlignLeft ? styled.left() - plain.left()
+                                     : plain.right() - styled.right();
+    };
+    return {inset(Qt::AlignLeft), inset(Qt::AlignRight)};
+}
 
 } // namespace
 
@@ -89,12 +143,10 @@ void TComboBox::FitFont() {
     if (!isEditable()) {
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        // The style draws the text one pixel inside the edit field on each side.
-        const int room =
-            style()
-                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
-                .width() -
-            2;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        const auto [left, right] = LabelInsets(this, option, field);
+        const int room = field.width() - left - right;
         const auto widest = [this](const QFont& font) {
             const QFontMetrics metrics(font);
             int width = 0;

@@ -147,8 +147,10 @@ def descendants(node):
 
 
 def find_all(node, role=None, name=None):
+    """Roles are pyatspi.ROLE_* numbers: their names change between
+    at-spi2-core releases (role 43 was "push button", is now "button")."""
     return [n for n in descendants(node)
-            if (role is None or n.getRoleName() == role) and (name is None or n.name == name)]
+            if (role is None or n.getRole() == role) and (name is None or n.name == name)]
 
 
 def find(node, role=None, name=None):
@@ -223,7 +225,7 @@ def at_point(root, x, y):
         node = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
         if node is not None:
             found = node
-    return found and (found.getRoleName(), found.name)
+    return found and (found.getRole(), found.name)
 
 
 def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
@@ -233,21 +235,23 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     surface = next((n for n in find_all(design) if "Place element" in actions(n)), None)
     if not check(surface is not None, "design window: the surface offers 'Place element'"):
         return
-    before = {n.name for n in find_all(design, "image")}
+    before = {n.name for n in find_all(design, pyatspi.ROLE_IMAGE)}
     act(elements["Add"], "Press")
     check(wait_for(lambda: has(elements["Add"], "CHECKED")),
           "palette: Add chosen by its press action")
     mark = len(focused)
     check(act(surface, "Place element"), "design window: 'Place element' runs")
     first = wait_for(lambda: pump_events() or next(
-        (n for n in focused[mark:] if n.getRoleName() == "image" and n.name not in before), None))
+        (n for n in focused[mark:] if n.getRole() == pyatspi.ROLE_IMAGE and n.name not in before),
+        None))
     check(first is not None and first.name == "Add2" and first.description == "Add element",
           "design window: 'Place element' places Add2, and the reader is moved to it "
           "(it reads 'Add2 image. Add element.')", [(n.name, n.description) for n in focused[mark:]])
     mark = len(focused)
     act(surface, "Place element")
     second = wait_for(lambda: pump_events() or next(
-        (n for n in focused[mark:] if n.getRoleName() == "image" and n.name == "Add3"), None))
+        (n for n in focused[mark:] if n.getRole() == pyatspi.ROLE_IMAGE and n.name == "Add3"),
+        None))
     if not check(first is not None and second is not None,
                  "design window: a second 'Place element' places Add3"):
         return
@@ -259,17 +263,18 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     def overlap(a, b):
         return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
-    placed = [n for n in find_all(design, "image")]
+    placed = [n for n in find_all(design, pyatspi.ROLE_IMAGE)]
     boxes = {n.name: box(n) for n in placed}
     area = box(surface)
-    check(all(area[0] <= b[0] and b[2] <= area[2] and area[1] <= b[1] and b[3] <= area[3]
-              for name, b in boxes.items() if name in ("Add2", "Add3"))
+    check({"Add2", "Add3"} <= boxes.keys()
+          and all(area[0] <= b[0] and b[2] <= area[2] and area[1] <= b[1] and b[3] <= area[3]
+                  for name, b in boxes.items() if name in ("Add2", "Add3"))
           and not any(overlap(boxes[a], boxes[b]) for a in boxes for b in boxes if a < b),
           "design window: placed inside the part shown, on no other element", boxes)
 
     # Select and Show commands, on the elements themselves.
-    add2 = find(design, "image", "Add2")
-    add3 = find(design, "image", "Add3")
+    add2 = find(design, pyatspi.ROLE_IMAGE, "Add2")
+    add3 = find(design, pyatspi.ROLE_IMAGE, "Add3")
     check("Select" in actions(add2) and "Show commands" in actions(add2),
           "design window: a placed element offers 'Select' and 'Show commands'", actions(add2))
     mark = len(focused)
@@ -277,7 +282,7 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     check(wait_for(lambda: pump_events() or any(n.name == "Add2" for n in focused[mark:])),
           "design window: 'Select' moves the focus to Add2",
           [n.name for n in focused[mark:]])
-    name_box = find(inspector, "text", "Element name")
+    name_box = find(inspector, pyatspi.ROLE_TEXT, "Element name")
     check(wait_for(lambda: name_box.queryText().getText(0, -1) == "Add2"),
           "inspector: follows the element selected by its action",
           name_box.queryText().getText(0, -1))
@@ -287,18 +292,19 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     mark = len(focused)
     act(add3, "Show commands")
     first = wait_for(lambda: pump_events() or next(
-        (n for n in focused[mark:] if n.getRoleName() == "menu item"), None))
+        (n for n in focused[mark:] if n.getRole() == pyatspi.ROLE_MENU_ITEM), None))
     menu = first.parent if first is not None else None
-    check(first is not None and first.name == "Execute" and menu.getRoleName() == "menu"
-          and menu.getIndexInParent() >= 0 and menu.parent.getRoleName() == "application",
+    check(first is not None and first.name == "Execute" and menu.getRole() == pyatspi.ROLE_MENU
+          and menu.getIndexInParent() >= 0 and menu.parent.getRole() == pyatspi.ROLE_APPLICATION,
           "design window: 'Show commands' opens Add3's command menu on 'Execute', a menu "
           "of the application", [(n.getRoleName(), n.name) for n in focused[mark:]])
     mark = len(focused)
     xdotool("key", "Down")
     xdotool("key", "Down")
     read = wait_for(lambda: pump_events() or [
-        n.name for n in focused[mark:] if n.getRoleName() == "menu item"][:2] == ["Edit", "Translate"]
-        and [n.name for n in focused[mark:] if n.getRoleName() == "menu item"])
+        n.name for n in focused[mark:] if n.getRole() == pyatspi.ROLE_MENU_ITEM][:2]
+        == ["Edit", "Translate"]
+        and [n.name for n in focused[mark:] if n.getRole() == pyatspi.ROLE_MENU_ITEM])
     check(read and read[:2] == ["Edit", "Translate"],
           "design window: the keys read the menu entry by entry",
           [(n.getRoleName(), n.name) for n in focused[mark:]])
@@ -317,14 +323,14 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     mark = len(focused)
     xdotool("key", "Return")
     cell = wait_for(lambda: pump_events() or next(
-        (n for n in focused[mark:] if n.getRoleName() == "table cell"), None))
+        (n for n in focused[mark:] if n.getRole() == pyatspi.ROLE_TABLE_CELL), None))
     check(cell is not None and cell.name == "42" and cells(grid)[1] == ["param1", "42"],
           "inspector: Enter moves the reader to the value cell, row 'param1, 42'",
           [(n.getRoleName(), n.name) for n in focused[mark:]])
     mark = len(focused)
     xdotool("key", "F2")
     editor = wait_for(lambda: pump_events() or next(
-        (n for n in focused[mark:] if n.getRoleName() == "text"), None))
+        (n for n in focused[mark:] if n.getRole() == pyatspi.ROLE_TEXT), None))
     if check(editor is not None and editor.name == "param1",
              "inspector: F2 opens the editor on param1"):
         text = editor.queryText()
@@ -369,7 +375,7 @@ def run_checks(exe, folder):
             lambda: len(list(app)) >= 4 and [w for w in app if w is not None], 10) or []}
         for caption in (CONTROL, PALETTE, DESIGN, INSPECTOR):
             window = windows.get(caption)
-            check(window is not None and window.getRoleName() == "frame",
+            check(window is not None and window.getRole() == pyatspi.ROLE_FRAME,
                   f"window '{caption}' is a frame",
                   window.getRoleName() if window else f"windows: {sorted(windows)}")
         if len(windows) < 4 or None in (windows.get(c) for c in (CONTROL, PALETTE, DESIGN,
@@ -379,24 +385,25 @@ def run_checks(exe, folder):
                                                                      INSPECTOR))
 
         # The control window: twelve push buttons named by their numbers.
-        buttons = find_all(control, "push button")
+        buttons = find_all(control, pyatspi.ROLE_PUSH_BUTTON)
         numbered = [b.name for b in buttons]
         check(numbered == [str(i) for i in range(1, 13)],
               "control window: 12 push buttons named 1..12", numbered)
-        check(all(b.description == "Tool button" and has(b, "SHOWING") for b in buttons),
+        check(buttons and all(b.description == "Tool button" and has(b, "SHOWING")
+                              for b in buttons),
               "control window: each shown and described as 'Tool button'",
               [(b.name, b.description) for b in buttons])
 
         # The palette: the arrow and an element button per catalogue element,
         # toggle buttons that are pressed (checked) while chosen.
-        arrow = find_all(palette, "toggle button", "No element")
+        arrow = find_all(palette, pyatspi.ROLE_TOGGLE_BUTTON, "No element")
         check(len(arrow) == 1 and has(arrow[0], "SHOWING") and has(arrow[0], "CHECKED"),
               "palette: the arrow is one shown toggle button 'No element', pressed at start",
               [(b.name, b.getRoleName(), b.getState().getStates())
                for b in find_all(palette, name="No element")])
         if not arrow:
             return
-        elements = {b.name: b for b in find_all(palette, "toggle button")
+        elements = {b.name: b for b in find_all(palette, pyatspi.ROLE_TOGGLE_BUTTON)
                     if b.name in ("Add", "Sub", "Mul", "Pipe", "View")}
         check(sorted(elements) == ["Add", "Mul", "Pipe", "Sub", "View"],
               "palette: toggle buttons Add, Sub, Mul, Pipe and View", sorted(elements))
@@ -404,7 +411,7 @@ def run_checks(exe, folder):
             return
         check(not has(elements["Pipe"], "SHOWING") and not has(elements["View"], "SHOWING"),
               "palette: the buttons of the pages not chosen are not showing")
-        page = find(palette, "combo box")
+        page = find(palette, pyatspi.ROLE_COMBO_BOX)
         check(page is not None and page.name == "Function",
               "palette: the page selector reads the page shown, 'Function'",
               page.name if page else "no combo box")
@@ -419,26 +426,26 @@ def run_checks(exe, folder):
               placeholder and [(n.getRoleName(), n.getState().getStates())
                                for n in (placeholder, placeholder.parent,
                                          placeholder.parent.parent.parent)])
-        check(find(palette, "page tab", "XXXXX") is None
-              or not has(find(palette, "page tab", "XXXXX"), "SHOWING"),
+        check(find(palette, pyatspi.ROLE_PAGE_TAB, "XXXXX") is None
+              or not has(find(palette, pyatspi.ROLE_PAGE_TAB, "XXXXX"), "SHOWING"),
               "palette: the prototype's tab 'XXXXX' is not showing")
-        check(at_point(palette, *centre(elements["Mul"])) == ("toggle button", "Mul"),
+        check(at_point(palette, *centre(elements["Mul"])) == (pyatspi.ROLE_TOGGLE_BUTTON, "Mul"),
               "palette: the object at Mul's centre is Mul, not the prototype's placeholder",
               at_point(palette, *centre(elements["Mul"])))
 
         # Sheets are page tabs; choosing 'Simple' with the pointer shows Add.
-        simple = find(palette, "page tab", "Simple")
-        check(simple is not None and find(palette, "page tab", "Complex") is not None,
+        simple = find(palette, pyatspi.ROLE_PAGE_TAB, "Simple")
+        check(simple is not None and find(palette, pyatspi.ROLE_PAGE_TAB, "Complex") is not None,
               "palette: sheets 'Simple' and 'Complex' are page tabs")
         if simple is None:
             return
         tabs = simple.parent
-        check(tabs.getRoleName() == "page tab list" and tabs.childCount == 2
-              and [t.getRoleName() for t in tabs] == ["page tab"] * 2
-              and find(palette, "page tab", "Complex").getIndexInParent() == 1,
+        check(tabs.getRole() == pyatspi.ROLE_PAGE_TAB_LIST and tabs.childCount == 2
+              and [t.getRole() for t in tabs] == [pyatspi.ROLE_PAGE_TAB] * 2
+              and find(palette, pyatspi.ROLE_PAGE_TAB, "Complex").getIndexInParent() == 1,
               "palette: the tab list holds its two tabs only ('Complex' is 2 of 2)",
               [(t.getRoleName(), t.name) for t in tabs])
-        check(at_point(palette, *centre(simple)) == ("page tab", "Simple"),
+        check(at_point(palette, *centre(simple)) == (pyatspi.ROLE_PAGE_TAB, "Simple"),
               "palette: the object at the 'Simple' tab is that tab",
               at_point(palette, *centre(simple)))
         click_at(*centre(simple))
@@ -463,7 +470,8 @@ def run_checks(exe, folder):
         box = design.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         click_at(box.x + 60, box.y + 60)
         placed = wait_for(lambda: find(design, name="Add1"))
-        check(placed is not None and placed.getRoleName() in ("image", "push button"),
+        check(placed is not None
+              and placed.getRole() in (pyatspi.ROLE_IMAGE, pyatspi.ROLE_PUSH_BUTTON),
               "design window: the placed element 'Add1' is a graphic (image) or push button",
               placed.getRoleName() if placed else "no 'Add1' under the design window")
         if placed is not None:
@@ -472,7 +480,7 @@ def run_checks(exe, folder):
                   (placed.description, placed.getState().getStates()))
 
         # The inspector follows Add1, and its grid reads cell by cell.
-        grid = find(inspector, "table", "Properties")
+        grid = find(inspector, pyatspi.ROLE_TABLE, "Properties")
         if not check(grid is not None, "inspector: a table named 'Properties'"):
             return
         expected = [["name", "Add1"], ["param1", "1"], ["param2", "2"]]
@@ -484,10 +492,10 @@ def run_checks(exe, folder):
               and t.getColumnHeader(1) is not None and t.getColumnHeader(1).name == "Value",
               "inspector: the table's columns are 'Property' and 'Value'",
               [t.getColumnDescription(0), t.getColumnDescription(1)])
-        check(find(inspector, "table", "Input") is not None
-              and find(inspector, "table", "Output") is not None,
+        check(find(inspector, pyatspi.ROLE_TABLE, "Input") is not None
+              and find(inspector, pyatspi.ROLE_TABLE, "Output") is not None,
               "inspector: tables 'Input' and 'Output' on the other pages")
-        name_box = find(inspector, "text", "Element name")
+        name_box = find(inspector, pyatspi.ROLE_TEXT, "Element name")
         check(name_box is not None and name_box.queryText().getText(0, -1) == "Add1",
               "inspector: the text field 'Element name' holds Add1",
               name_box.queryText().getText(0, -1) if name_box else "no such text field")
@@ -497,8 +505,8 @@ def run_checks(exe, folder):
         value = grid.queryTable().getAccessibleAt(1, 1)
         click_at(*centre(value))
         click_at(*centre(value))
-        editor = wait_for(lambda: pump_events() or (focused and focused[-1].getRoleName() == "text"
-                                                    and focused[-1]))
+        editor = wait_for(lambda: pump_events() or (
+            focused and focused[-1].getRole() == pyatspi.ROLE_TEXT and focused[-1]))
         check(editor and editor.name == "param1",
               "inspector: the focus goes to a cell editor named 'param1'",
               [(n.getRoleName(), n.name) for n in focused])

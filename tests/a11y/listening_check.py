@@ -39,7 +39,7 @@ def reading(app, cache):
             if child is None:
                 continue
             states = {pyatspi.stateToString(s) for s in child.getState().getStates()}
-            found[child.path] = (child.getRoleName(), child.name, child.description,
+            found[child.path] = (child.getRole(), child.name, child.description,
                                  frozenset(states - TRANSIENT_STATES))
             walk(child)
 
@@ -82,7 +82,7 @@ def run_checks(exe, folder):
 
         def hear(event):
             if event.type.startswith("window:activate") or event.type.startswith("focus:"):
-                heard.append((event.type.rstrip(":"), event.source.getRoleName(),
+                heard.append((event.type.rstrip(":"), event.source.getRole(),
                               event.source.name))
 
         pyatspi.Registry.registerEventListener(
@@ -109,20 +109,20 @@ def run_checks(exe, folder):
                 and all(activated.count(name) == 1 for name in activated),
                 "start-up: each window activated once at most, the inspector last", activated)
         focused = [(role, name) for kind, role, name in heard if kind == "focus"]
-        c.check(focused[:1] == [("table", "Properties")],
+        c.check(focused[:1] == [(pyatspi.ROLE_TABLE, "Properties")],
                 "start-up: the first focus heard is the inspector's table", focused)
 
-        simple = c.find(palette, "page tab", "Simple")
+        simple = c.find(palette, pyatspi.ROLE_PAGE_TAB, "Simple")
         c.click_at(*c.centre(simple))
         compare(app, "sheet 'Simple' clicked: Add and Sub shown, Mul hidden")
 
-        add = c.find(palette, "toggle button", "Add")
+        add = c.find(palette, pyatspi.ROLE_TOGGLE_BUTTON, "Add")
         c.click_at(*c.centre(add))
         compare(app, "Add chosen: the design window offers 'Place Add here'")
 
         box = design.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         c.click_at(box.x + 80, box.y + 80)
-        placed = c.wait_for(lambda: c.find(design, "image", "Add1"))
+        placed = c.wait_for(lambda: c.find(design, pyatspi.ROLE_IMAGE, "Add1"))
         c.check(placed is not None, "a press on the design window placed Add1")
         compare(app, "Add1 placed")
 
@@ -132,11 +132,11 @@ def run_checks(exe, folder):
         c.xdotool("key", "Down")
         c.xdotool("key", "Down")
         compare(app, "page 'Views' picked with the keys: the Function page hidden")
-        view = c.wait_for(lambda: c.find(palette, "toggle button", "View"))
+        view = c.wait_for(lambda: c.find(palette, pyatspi.ROLE_TOGGLE_BUTTON, "View"))
         c.click_at(*c.centre(view))
         added = placed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         c.click_at(added.x - 5, added.y - 5)
-        c.wait_for(lambda: c.find(design, "image", "View1"))
+        c.wait_for(lambda: c.find(design, pyatspi.ROLE_IMAGE, "View1"))
         c.check(not c.has(placed, "SHOWING"), "Add1, covered by View1, is not showing")
         compare(app, "View1 placed over Add1")
 

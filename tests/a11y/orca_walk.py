@@ -198,7 +198,7 @@ def placed(design):
     import pyatspi
 
     boxes = {}
-    for node in c.find_all(design, "image"):
+    for node in c.find_all(design, pyatspi.ROLE_IMAGE):
         b = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         boxes[node.name] = (b.x, b.y, b.x + b.width, b.y + b.height)
     return boxes

@@ -187,19 +187,14 @@ TEST_F(ListeningToolTest, HoldsWhatAFreshReadingGivesAfterEachStep) {
         {"the sheet Simple shown: Add and Sub appear, Mul goes", [&] { ClickTab(function, 0); }},
         {"Add chosen: the design surface offers a place for it",
          [] { ChooseOnPalette(QStringLiteral("Add")); }},
-        {"Add1 placed",
-         [] {
-             PlaceOnDesign(QStringLiteral("Add"), {40, 40});
-         }},
+        {"Add1 placed", [] { PlaceOnDesign(QStringLiteral("Add"), QPoint(40, 40)); }},
         {"the page Views picked: the Function page and its buttons hidden",
          [] {
              PalletteForm->PageControlSelector->setCurrentIndex(2);
              PalletteForm->PageControlSelectorChange();
          }},
         {"View1 placed over Add1, which it covers whole",
-         [] {
-             PlaceOnDesign(QStringLiteral("View"), {35, 35});
-         }},
+         [] { PlaceOnDesign(QStringLiteral("View"), QPoint(35, 35)); }},
         {"Add1 dragged out from under View1",
          [] {
              auto* add1 = DesignForm->findChild<RvComponent*>(QStringLiteral("Add1"));

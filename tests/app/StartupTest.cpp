@@ -8,6 +8,7 @@
 #include "palette/PalForm.h"
 #include "support/GuiTest.h"
 #include "support/StoredWindows.h"
+#include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Panel.h"
@@ -253,7 +254,7 @@ TEST_P(GroupRestoreTest, RestoringAnyWindowBringsTheGroupBack) {
     EXPECT_FALSE(InspectorForm->isVisible());
 
     restored->activateWindow();
-    QApplication::setActiveWindow(restored);
+    ActivateNow(restored);
     restored->showNormal();
     QTest::qWait(100);
     for (const auto& [name, form] : windows) {

@@ -107,7 +107,7 @@ alive() {
 # --- Windows -----------------------------------------------------------------
 
 find_window() { # TITLE: the id of the visible window with exactly this title
-    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+    xsession_window_id "$1"
 }
 
 origin() { # ID: the screen position of the window's client area, "X Y"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Proves that ./test.sh works on a fresh Debian 12: makes a minimal bookworm
-# root with debootstrap, puts a clean clone of this repository's HEAD in it and
-# runs ./test.sh there as root. Prints the result and exits with its status.
-# Everything it made, mounts included, is removed again, also when interrupted.
-#   usage: tests/fresh/run.sh [asan]    (arguments go to ./test.sh)
+# Proves that ./test.sh works on a fresh Debian 12 (bookworm) or 13 (trixie):
+# makes a minimal root of that release with debootstrap, puts a clean clone of
+# this repository's HEAD in it, plays a newcomer's first ./run.sh there
+# (tests/fresh/newcomer.sh) and then runs ./test.sh there as root. Prints the
+# result and exits with its status. Everything it made, mounts included, is
+# removed again, also when interrupted.
+#   usage: tests/fresh/run.sh [bookworm|trixie] [asan]
+# The release defaults to bookworm; the arguments after it go to ./test.sh.
 # Needs root (it asks sudo otherwise) and a network path to the Debian mirror
 # this machine's apt uses. Takes a long time: the root downloads Qt and builds
 # everything from scratch.
@@ -16,16 +19,36 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo -- "$0" "$@"
 fi
 
+release=bookworm
+case "${1:-}" in
+bookworm | trixie)
+    release=$1
+    shift
+    ;;
+esac
+case "$release" in
+bookworm) name="Debian 12" ;;
+trixie) name="Debian 13" ;;
+esac
+
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 . "$repo/scripts/setup.sh"
 ombrel_install debootstrap git
 
-# The mirror the host's apt already uses for bookworm (either sources format),
-# so the root comes from the same place the host's packages do.
-mirror=$(apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' \
-    'Created-By: Packages' | awk '$2 == "bookworm" && $3 == "main" { print $1; exit }')
+# The mirror the host's apt already uses for that release (either sources
+# format), so the root comes from the same place the host's packages do. A
+# host without sources for it (a bookworm host asked for trixie) gives the
+# site of the mirror of its own release, which serves the others too.
+mirror_of() {
+    apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' 'Created-By: Packages' |
+        awk -v release="$1" '$2 == release && $3 == "main" { print $1; exit }'
+}
+host_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mirror=$(mirror_of "$release")
+[ -n "$mirror" ] || [ -z "$host_release" ] || mirror=$(mirror_of "$host_release")
 if [ -z "$mirror" ]; then
-    echo "FAILED: no bookworm main mirror in this machine's apt sources" >&2
+    echo "FAILED: no $release${host_release:+ or $host_release} main mirror in this" \
+        "machine's apt sources" >&2
     exit 1
 fi
 
@@ -71,8 +94,8 @@ root=$work/root
 start=$(date +%s)
 elapsed() { local s=$(($(date +%s) - start)); printf '%dm%02ds' $((s / 60)) $((s % 60)); }
 
-echo "== debootstrap bookworm (minbase) from $mirror into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+echo "== debootstrap $release (minbase) from $mirror into $root"
+debootstrap --variant=minbase "$release" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
     tail -n 20 "$work/debootstrap.log"
     echo "FAILED: debootstrap"
     exit 1
@@ -102,18 +125,34 @@ ln -s /proc/self/fd/1 "$root/dev/stdout"
 ln -s /proc/self/fd/2 "$root/dev/stderr"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 
-echo "== ./test.sh $* in the fresh root"
+# First a newcomer's ./run.sh as a user without sudo: it must build the
+# editor alone, with only what running it needs installed, before ./test.sh
+# installs the rest.
+inroot() {
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        LANG=C.UTF-8 TERM=dumb "$@"
+}
+echo "== a newcomer's ./run.sh in the fresh $name root"
+inroot bash /root/ombrel/tests/fresh/newcomer.sh &
+status=0
+wait $! || status=$?
+if [ $status -ne 0 ]; then
+    echo "FAILED: a newcomer's ./run.sh on a fresh $name ($release) after $(elapsed)"
+    exit $status
+fi
+echo "   done after $(elapsed)"
+
+echo "== ./test.sh${*:+ $*} in the fresh $name root"
 # In the background, so that a signal reaches the cleanup at once rather than
 # when the whole test run has ended.
-chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb bash -c 'cd /root/ombrel && ./test.sh "$@"' test.sh "$@" &
+inroot bash -c 'cd /root/ombrel && ./test.sh "$@"' test.sh "$@" &
 status=0
 wait $! || status=$?
 
 if [ $status -eq 0 ]; then
-    echo "PASSED: ./test.sh on a fresh Debian 12 after $(elapsed)"
+    echo "PASSED: ./test.sh${*:+ $*} on a fresh $name ($release) after $(elapsed)"
 else
-    echo "FAILED: ./test.sh exited with $status on a fresh Debian 12 after $(elapsed)"
+    echo "FAILED: ./test.sh${*:+ $*} exited with $status on a fresh $name ($release) after $(elapsed)"
 fi
 exit $status
 }

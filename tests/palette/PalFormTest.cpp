@@ -3,6 +3,7 @@
 
 #include "PaletteTest.h"
 
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Panel.h"
@@ -303,7 +304,7 @@ TEST_F(PalFormTest, WheelPicksAPageOnlyOnTheActivePalette) {
 
     QWidget elsewhere;
     elsewhere.show();
-    QApplication::setActiveWindow(&elsewhere);
+    ActivateNow(&elsewhere);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     turnDown();
     EXPECT_EQ(palette->PageControlSelector->currentText(), "Function");
@@ -311,7 +312,7 @@ TEST_F(PalFormTest, WheelPicksAPageOnlyOnTheActivePalette) {
     EXPECT_EQ(palette->Selected(), mul);
     EXPECT_EQ(DownButtons(palette), std::vector<TSpeedButton*>{mul});
 
-    QApplication::setActiveWindow(palette);
+    ActivateNow(palette);
     ASSERT_TRUE(QTest::qWaitForWindowActive(palette));
     ASSERT_TRUE(palette->PageControlSelector->hasFocus());
     turnDown();

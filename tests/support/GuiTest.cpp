@@ -1,9 +1,10 @@
 #include "support/GuiTest.h"
 
 ErrorRecorder::ErrorRecorder() {
-    FPrevious = Application->SetErrorReporter([this](const QString& title, const QString& text) {
+    auto record = [this](const QString& title, const QString& text) {
         FReports.push_back({title, text});
-    });
+    };
+    FPrevious = Application->SetErrorReporter(record);
 }
 
 ErrorRecorder::~ErrorRecorder() {

@@ -60,14 +60,39 @@ xsession_start_openbox() {
     return 1
 }
 
-# xsession_window_frame TITLE: waits up to 15 seconds for a visible window
-# titled exactly TITLE on $DISPLAY and prints "ID LEFT TOP": its window id and
+# How long the editor's first window may take to appear. A start-up takes a
+# second or two, but on a machine with two cores shared by parallel tests,
+# other builds and a sanitized editor it has once taken more than 30 seconds;
+# the wait ends early when the editor has ended.
+xsession_window_wait=120
+
+# xsession_window_id TITLE: waits for a visible window titled exactly TITLE on
+# $DISPLAY and prints its id. Returns 1 when none appeared within
+# $xsession_window_wait seconds, or at once when the editor ($app_pid, when
+# set) has ended without showing it.
+xsession_window_id() {
+    local id end=$((SECONDS + xsession_window_wait))
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+            return 1
+        fi
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# xsession_window_frame TITLE: waits for a visible window titled exactly TITLE
+# on $DISPLAY (xsession_window_id) and prints "ID LEFT TOP": its window id and
 # where its frame (the window manager's decoration included) stands on the
 # screen. Returns 1 when no such window appears.
 xsession_window_frame() {
     local id x y left top
-    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] || return 1
+    id=$(xsession_window_id "$1") || return 1
     read -r x y < <(xwininfo -id "$id" |
         awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
     # _NET_FRAME_EXTENTS = left, right, top, bottom

@@ -8,6 +8,7 @@
 
 #include "support/GuiTest.h"
 #include "support/TextInk.h"
+#include "toolkit/Application.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -143,7 +144,7 @@ TEST_P(ComboBoxWheel, StepsOnlyWithTheFocus) {
     } else if (c.focus == Focus::AnotherWindow) {
         otherWindow.resize(100, 40);
         otherWindow.show();
-        QApplication::setActiveWindow(&otherWindow);
+        ActivateNow(&otherWindow);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
         ASSERT_EQ(window.focusWidget(), box) << "the focus of its own window";
     }

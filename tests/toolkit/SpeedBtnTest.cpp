@@ -3,6 +3,7 @@
 
 #include "toolkit/SpeedBtn.h"
 #include "support/GuiTest.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
 
@@ -191,26 +192,28 @@ TEST_P(SpeedButtonClick, TogglesByTheGroupRulesThenCallsClick) {
         EXPECT_TRUE(clicks.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SpeedButtonClick,
-    testing::Values(
-        // clang-format off
-        //        name                          allUp  before E F G H         click rel  after E F G H
-        ClickCase{"UpGoesDown",                 true,  {0, 0, 0, 0},          e,    true,  {1, 0, 0, 0}},
-        ClickCase{"DownGoesUpWithAllowAllUp",   true,  {1, 0, 0, 0},          e,    true,  {0, 0, 0, 0}},
-        ClickCase{"DownStaysDownWithout",       false, {1, 0, 0, 0},          e,    true,  {1, 0, 0, 0}},
-        ClickCase{"SiblingGoesUp",              true,  {1, 0, 0, 0},          f,    true,  {0, 1, 0, 0}},
-        ClickCase{"SiblingGoesUpWithout",       false, {1, 0, 0, 0},          f,    true,  {0, 1, 0, 0}},
-        ClickCase{"OtherParentUntouched",       true,  {1, 0, 1, 0},          f,    true,  {0, 1, 1, 0}},
-        ClickCase{"OnOtherParentKeepsFirst",    false, {1, 0, 0, 0},          g,    true,  {1, 0, 1, 0}},
-        ClickCase{"OtherGroupUntouched",        true,  {1, 0, 0, 1},          f,    true,  {0, 1, 0, 1}},
-        ClickCase{"OtherGroupKeepsSibling",     true,  {1, 0, 0, 0},          h,    true,  {1, 0, 0, 1}},
-        ClickCase{"OutsideLeavesUp",            true,  {0, 0, 0, 0},          e,    false, {0, 0, 0, 0}},
-        ClickCase{"OutsideLeavesDown",          true,  {1, 0, 0, 0},          e,    false, {1, 0, 0, 0}},
-        ClickCase{"OutsideLeavesSiblingDown",   true,  {1, 0, 0, 0},          f,    false, {1, 0, 0, 0}}
-        // clang-format on
-        ),
-    [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+// clang-format off
+const ClickCase ClickCases[] = {
+    //        name                          allUp  before E F G H         click rel  after E F G H
+    ClickCase{"UpGoesDown",                 true,  {0, 0, 0, 0},          e,    true,  {1, 0, 0, 0}},
+    ClickCase{"DownGoesUpWithAllowAllUp",   true,  {1, 0, 0, 0},          e,    true,  {0, 0, 0, 0}},
+    ClickCase{"DownStaysDownWithout",       false, {1, 0, 0, 0},          e,    true,  {1, 0, 0, 0}},
+    ClickCase{"SiblingGoesUp",              true,  {1, 0, 0, 0},          f,    true,  {0, 1, 0, 0}},
+    ClickCase{"SiblingGoesUpWithout",       false, {1, 0, 0, 0},          f,    true,  {0, 1, 0, 0}},
+    ClickCase{"OtherParentUntouched",       true,  {1, 0, 1, 0},          f,    true,  {0, 1, 1, 0}},
+    ClickCase{"OnOtherParentKeepsFirst",    false, {1, 0, 0, 0},          g,    true,  {1, 0, 1, 0}},
+    ClickCase{"OtherGroupUntouched",        true,  {1, 0, 0, 1},          f,    true,  {0, 1, 0, 1}},
+    ClickCase{"OtherGroupKeepsSibling",     true,  {1, 0, 0, 0},          h,    true,  {1, 0, 0, 1}},
+    ClickCase{"OutsideLeavesUp",            true,  {0, 0, 0, 0},          e,    false, {0, 0, 0, 0}},
+    ClickCase{"OutsideLeavesDown",          true,  {1, 0, 0, 0},          e,    false, {1, 0, 0, 0}},
+    ClickCase{"OutsideLeavesSiblingDown",   true,  {1, 0, 0, 0},          f,    false, {1, 0, 0, 0}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SpeedButtonClick, testing::ValuesIn(ClickCases),
+                         [](const testing::TestParamInfo<ClickCase>& info) {
+                             return info.param.name;
+                         });
 
 // --- The press, the pointer and the other mouse buttons ---------------------
 
@@ -508,13 +511,13 @@ TEST_P(SpeedButtonHint, ShowsWhileAnyWindowOfTheProgramIsActive) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     switch (c.active) {
     case Active::ButtonsWindow:
-        QApplication::setActiveWindow(&window);
+        ActivateNow(&window);
         break;
     case Active::OtherWindowOfTheProgram:
-        QApplication::setActiveWindow(&other);
+        ActivateNow(&other);
         break;
     case Active::NoWindowOfTheProgram:
-        QApplication::setActiveWindow(nullptr);
+        ActivateNow(nullptr);
         break;
     }
     ASSERT_EQ(window.isActiveWindow(), c.active == Active::ButtonsWindow);

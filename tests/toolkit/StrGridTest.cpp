@@ -4,6 +4,7 @@
 #include "toolkit/StrGrid.h"
 
 #include "support/GuiTest.h"
+#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 
 #include <QApplication>
@@ -574,7 +575,7 @@ TEST_F(StrGridTest, AnotherWindowKeepsEditorAndProgramReloadReplacesTypedText) {
     auto* field = new QLineEdit(&elsewhere);
     elsewhere.show();
     field->setFocus(); // the control that gets the focus when its window is activated
-    QApplication::setActiveWindow(&window);
+    ActivateNow(&window);
     ASSERT_TRUE(grid->hasFocus());
     getHook = [](const QString& in) { return "<" + in + ">"; };
     grid->SetCurrentCell(1, 1);
