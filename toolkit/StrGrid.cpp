@@ -623,8 +623,17 @@ void TStringGrid::CloseEditor(bool reportFinalText) {
 }
 
 void TStringGrid::PlaceEditor() {
+    // Where the cell stands also while the grid is hidden, for when it is
+    // shown again.
     if (FEditorOpen)
-        FEditor->setGeometry(visualRect(FModel->index(FEditRow, FixedCols)));
+        FEditor->setGeometry(QTableView::visualRect(FModel->index(FEditRow, FixedCols)));
+}
+
+QRect TStringGrid::visualRect(const QModelIndex& index) const {
+    // Qt's assistive interfaces take a cell's place, and whether it is
+    // showing, from here: the cells of a grid on a sheet not shown would be
+    // read as showing, where the shown sheet's cells are.
+    return isVisible() ? QTableView::visualRect(index) : QRect();
 }
 
 void TStringGrid::EditorTextChanged(const QString& text) {

@@ -80,6 +80,8 @@ public:
     // Typing never jumps to a cell by its text: a character edits the
     // current cell instead.
     void keyboardSearch(const QString& search) override;
+    // A hidden grid shows no cell: the rectangle is empty.
+    QRect visualRect(const QModelIndex& index) const override;
 
 signals:
     // The editor takes its text for a cell: value comes in holding the cell's
