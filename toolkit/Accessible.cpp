@@ -129,7 +129,8 @@ public:
         }
         const QAccessible::State outer = owner->state();
         state.invisible = outer.invisible;
-        state.offscreen = outer.offscreen;
+        // A place scrolled out of the owner is not seen either.
+        state.offscreen = outer.offscreen || !Entry()->place().intersects(FOwner->rect());
         return state;
     }
 
@@ -187,6 +188,19 @@ void RunLater(QWidget* widget, std::function<void()> run) {
         Qt::QueuedConnection);
 }
 
+// True when no part of the widget lies inside its parent's rectangle, or
+// that part inside the grandparent's, and so on up to the window: scrolled
+// out of the part of a scroll area shown, say. Qt calls such a widget shown.
+bool IsOutsideAncestors(const QWidget* widget) {
+    QRect area = widget->rect();
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        area = area.translated(w->pos()) & w->parentWidget()->rect();
+        if (area.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool CoversAll(const QWidget* above, const QRect& area) {
     return above->isVisible() && !above->isWindow() && above->geometry().contains(area);
 }
@@ -200,7 +214,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!state.invisible && IsCoveredBySibling(widget()))
+        if (!state.invisible && (IsOutsideAncestors(widget()) || IsCoveredBySibling(widget())))
             state.offscreen = true;
         return state;
     }

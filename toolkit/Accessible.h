@@ -4,8 +4,9 @@
 // accessible name or else its hint, a toggle button while it has a group,
 // pressed (checked) while Down, and pressed like a left click; a plain widget
 // can be given a role and actions of its own. Controls stacked under a
-// sibling that covers them are not showing, and looking up the object at a
-// point gives the control on top. A page control's tab list holds its tabs
+// sibling that covers them, or lying wholly outside the part of their parents
+// shown (scrolled out of view), are not showing, and looking up the object at
+// a point gives the control on top. A page control's tab list holds its tabs
 // only.
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 #include "toolkit/AtSpi.h"
 
 #include "toolkit/AccessibleEvents.h"
+#include "toolkit/AtSpiCalls.h"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -61,6 +62,8 @@ QString PathOf(QAccessibleInterface* object) {
 }
 
 QAccessibleInterface* InterfaceAt(const QString& path) {
+    if (path == QLatin1String(AtSpiRoot))
+        return QAccessible::queryAccessibleInterface(qApp);
     bool number = false;
     const QAccessible::Id id = path.section(QLatin1Char('/'), -1).toUInt(&number);
     QAccessibleInterface* found = number ? QAccessible::accessibleInterface(id) : nullptr;
@@ -87,7 +90,9 @@ std::optional<TAtSpiRole> RoleOf(const QAccessibleInterface* object) {
 
 // Stands in front of Qt's AT-SPI bridge on D-Bus and answers the questions
 // the bridge gets wrong: roles (above) and the text runs of plain text
-// fields (below); everything else goes on to it unchanged.
+// fields (below); calls that would crash, hang or mislead it are answered
+// before it sees them (AtSpiCalls.h); everything else goes on to it
+// unchanged.
 // While activation notices are held the questions wait: the answers would
 // describe windows still being shown one after the other.
 class TAtSpiFront : public QDBusVirtualObject {
@@ -117,6 +122,11 @@ public:
 
 private:
     bool Answer(const QDBusMessage& message, const QDBusConnection& connection) {
+        if (const std::optional<QDBusMessage> answer =
+                AnswerBeforeBridge(InterfaceAt(message.path()), message, connection)) {
+            connection.send(*answer);
+            return true;
+        }
         if (message.interface() == QLatin1String("org.a11y.atspi.Accessible"))
             if (const QAccessibleInterface* object = InterfaceAt(message.path()))
                 if (const std::optional<TAtSpiRole> role = RoleOf(object)) {

@@ -236,7 +236,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), FModel(new TStri
     FEditor->setFocusPolicy(Qt::ClickFocus);
     FEditor->hide();
     FEditor->installEventFilter(this);
-    connect(FEditor, &QLineEdit::textEdited, this, &TStringGrid::EditorTextEdited);
+    // Every change but the grid's own loading is an edit: typed keys, and
+    // what an assistive tool writes, which Qt sets as if the program had.
+    connect(FEditor, &QLineEdit::textChanged, this, &TStringGrid::EditorTextChanged);
 
     MoveCurrent(0);
     AcceptInputMethod();
@@ -593,9 +595,9 @@ void TStringGrid::LoadEditor() {
     FEditRow = Row();
     QString value = Cells(FixedCols, FEditRow);
     Guarded([&] { emit OnGetEditText(FixedCols, FEditRow, value); });
-    FLoading = false;
     FEditor->setText(value);
     FEditor->selectAll();
+    FLoading = false;
     // Assistive tools name the editor after its row's heading.
     FEditor->setAccessibleName(Cells(0, FEditRow));
 }
@@ -621,12 +623,21 @@ void TStringGrid::CloseEditor(bool reportFinalText) {
 }
 
 void TStringGrid::PlaceEditor() {
+    // Where the cell stands also while the grid is hidden, for when it is
+    // shown again.
     if (FEditorOpen)
-        FEditor->setGeometry(visualRect(FModel->index(FEditRow, FixedCols)));
+        FEditor->setGeometry(QTableView::visualRect(FModel->index(FEditRow, FixedCols)));
 }
 
-void TStringGrid::EditorTextEdited(const QString& text) {
-    if (!FEditorOpen)
+QRect TStringGrid::visualRect(const QModelIndex& index) const {
+    // Qt's assistive interfaces take a cell's place, and whether it is
+    // showing, from here: the cells of a grid on a sheet not shown would be
+    // read as showing, where the shown sheet's cells are.
+    return isVisible() ? QTableView::visualRect(index) : QRect();
+}
+
+void TStringGrid::EditorTextChanged(const QString& text) {
+    if (!FEditorOpen || FLoading)
         return;
     const int row = FEditRow;
     FModel->SetText(FixedCols, row, text);

@@ -5,9 +5,10 @@
 // Qt's own item editors commit only when they close, and they may commit
 // late (after the window lost the focus), when the cell may already stand for
 // something else. This grid keeps one line editor of its own instead: every
-// user edit is stored in the cell and reported at once, closing reports the
-// final text once more, and whenever the program changes the cell under the
-// editor the editor takes its text afresh, so no stale text is ever reported.
+// edit, typed or made by an assistive tool, is stored in the cell and
+// reported at once, closing reports the final text once more, and whenever
+// the program changes the cell under the editor the editor takes its text
+// afresh, so no stale text is ever reported.
 
 #include <QTableView>
 
@@ -79,6 +80,8 @@ public:
     // Typing never jumps to a cell by its text: a character edits the
     // current cell instead.
     void keyboardSearch(const QString& search) override;
+    // A hidden grid shows no cell: the rectangle is empty.
+    QRect visualRect(const QModelIndex& index) const override;
 
 signals:
     // The editor takes its text for a cell: value comes in holding the cell's
@@ -112,7 +115,7 @@ private:
     void LoadEditor();
     void CloseEditor(bool reportFinalText);
     void PlaceEditor();
-    void EditorTextEdited(const QString& text);
+    void EditorTextChanged(const QString& text);
     void ShowEditorIfAlways();
     void AcceptInputMethod();
     void UserMoveTo(int row);

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,64 @@ TEST_F(AccessibilityTest, PlaceElementPlacesInThePartShownWhenScrolled) {
     EXPECT_EQ(placed->pos(), QPoint(60, 10));
     EXPECT_TRUE(surface->rect().contains(placed->geometry()));
     EXPECT_TRUE(FErrors.Texts().empty());
+}
+
+// Showing is what the user can see: not an element scrolled out of the part
+// of the design window shown, nor a cell of a table on a sheet not shown,
+// which has no place on the screen at all.
+TEST_F(AccessibilityTest, ShowingAreOnlyThePlacedElementsAndCellsInSight) {
+    RvComponent* add1 = PlaceOnDesign("Add", {10, 10});
+    RvComponent* sub1 = PlaceOnDesign("Sub", {100, 10});
+    ASSERT_TRUE(add1 && sub1);
+    auto* scroller = DesignForm->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    const auto showing = [](QAccessibleInterface* object) {
+        const QAccessible::State state = object->state();
+        return !state.invisible && !state.offscreen;
+    };
+    const auto cell = [](TStringGrid* grid) {
+        QAccessibleInterface* table = Interface(grid);
+        QAccessibleInterface* found = table ? table->tableInterface()->cellAt(0, 1) : nullptr;
+        EXPECT_NE(found, nullptr) << grid->objectName().toStdString();
+        return found;
+    };
+    QAccessibleInterface* properties = cell(InspectorForm->StringGridProperties);
+    QAccessibleInterface* input = cell(InspectorForm->StringGridInput);
+    ASSERT_TRUE(properties && input);
+    const QRect grid(InspectorForm->StringGridProperties->mapToGlobal(QPoint(0, 0)),
+                     InspectorForm->StringGridProperties->size());
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool add1, sub1, propertiesCell, inputCell;
+    } steps[] = {
+        {"as placed", [] {}, true, true, true, false},
+        {"Sub1 moved far right, out of the part shown", [&] { sub1->move(3000, 10); }, true, false,
+         true, false},
+        {"scrolled to Sub1, Add1 out of the part shown",
+         [&] {
+             QScrollBar* bar = scroller->horizontalScrollBar();
+             bar->setValue(bar->maximum());
+         },
+         false, true, true, false},
+        {"the sheet Input shown",
+         [] { InspectorForm->PageControl->SetActivePage(InspectorForm->TabSheetInput); }, false,
+         true, false, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(showing(Interface(add1)), step.add1);
+        EXPECT_EQ(showing(Interface(sub1)), step.sub1);
+        EXPECT_EQ(showing(properties), step.propertiesCell);
+        EXPECT_EQ(showing(input), step.inputCell);
+        // Both tables stand at the same place, where only one is seen.
+        EXPECT_EQ(grid.contains(properties->rect()), step.propertiesCell);
+        EXPECT_EQ(properties->rect().isEmpty(), !step.propertiesCell);
+        EXPECT_EQ(grid.contains(input->rect()), step.inputCell);
+        EXPECT_EQ(input->rect().isEmpty(), !step.inputCell);
+    }
 }
 
 TEST_F(AccessibilityTest, PlaceElementReportsTheHundredAndFirstOfAType) {

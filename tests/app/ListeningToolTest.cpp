@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -92,7 +93,7 @@ public:
     }
 
     void StateChanged(QAccessibleInterface* object, const char* state, bool value) override {
-        TPicture& held = FHeld[QAccessible::uniqueId(object)];
+        TPicture& held = Known(object);
         const std::string name = state;
         if (name == "showing")
             held.showing = value;
@@ -108,10 +109,10 @@ public:
                        object->text(QAccessible::Name).toStdString());
     }
     void NameChanged(QAccessibleInterface* object, const QString& name) override {
-        FHeld[QAccessible::uniqueId(object)].name = name;
+        Known(object).name = name;
     }
     void DescriptionChanged(QAccessibleInterface* object, const QString& description) override {
-        FHeld[QAccessible::uniqueId(object)].description = description;
+        Known(object).description = description;
     }
     void ChildAdded(QAccessibleInterface*, int, QAccessibleInterface* child) override {
         // A tool that hears of a new child reads it.
@@ -148,6 +149,14 @@ public:
     std::vector<std::string> Told;
 
 private:
+    // What the tool holds of the object; one it first hears of (a child of a
+    // child just added, say) it reads then, as it has nothing of it yet.
+    TPicture& Known(QAccessibleInterface* object) {
+        const QAccessible::Id id = QAccessible::uniqueId(object);
+        const auto held = FHeld.find(id);
+        return held != FHeld.end() ? held->second : FHeld[id] = Read(object);
+    }
+
     std::map<QAccessible::Id, TPicture> FHeld;
 };
 
@@ -207,6 +216,15 @@ TEST_F(ListeningToolTest, HoldsWhatAFreshReadingGivesAfterEachStep) {
              PalletteForm->PageControlSelector->setCurrentIndex(0);
              PalletteForm->PageControlSelectorChange();
          }},
+        {"Add1 moved far right, out of the part shown: the scroll bars come",
+         [] { DesignForm->findChild<RvComponent*>(QStringLiteral("Add1"))->move(3000, 150); }},
+        {"scrolled across to Add1: View1 out of the part shown",
+         [] {
+             QScrollBar* bar = DesignForm->findChild<TScrollSurface*>()->horizontalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+        {"the sheet Input of the inspector shown",
+         [] { InspectorForm->PageControl->SetActivePage(InspectorForm->TabSheetInput); }},
     };
     ExpectToolUpToDate("start-up");
     for (const auto& s : steps) {

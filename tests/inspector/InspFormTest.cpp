@@ -12,6 +12,7 @@
 #include "toolkit/PageControl.h"
 #include "toolkit/StrGrid.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -732,6 +733,41 @@ TEST_F(InspectorTest, InputMethodTextIsWrittenThroughLikeTypedText) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Shown(),
               (Rows{{"name", "Add1"}, {"param1", QStringLiteral("\u00e92")}, {"param2", "2"}}));
+    EXPECT_EQ(ValueOf(add1, "param2"), "2");
+}
+
+// A screen reader edits the open editor through Qt's accessible line edit,
+// which sets the editor's text as a program would. Each edit is written
+// through at once, as typed text is, and is not shown and then lost.
+TEST_F(InspectorTest, AnAssistiveToolsEditIsWrittenThroughLikeTypedText) {
+    RvComponent* add1 = PlaceOnDesign("Add", {20, 20});
+    ASSERT_NE(add1, nullptr);
+    FocusGrid();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Grid->EditorMode());
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Grid->InplaceEditor());
+    ASSERT_TRUE(field && field->editableTextInterface() && field->textInterface());
+    QAccessibleEditableTextInterface* edit = field->editableTextInterface();
+    const struct {
+        const char* edit;
+        std::function<void()> act;
+        const char* value;
+    } edits[] = {
+        {"contents set",
+         [&] { edit->replaceText(0, field->textInterface()->characterCount(), "777"); }, "777"},
+        {"text inserted", [&] { edit->insertText(3, "8"); }, "7778"},
+        {"text deleted", [&] { edit->deleteText(0, 2); }, "78"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        e.act();
+        EXPECT_EQ(EditorText(), e.value);
+        EXPECT_EQ(Grid->Cells(1, 1), e.value);
+        EXPECT_EQ(ValueOf(add1, "param1"), e.value);
+    }
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Shown(), (Rows{{"name", "Add1"}, {"param1", "78"}, {"param2", "2"}}));
     EXPECT_EQ(ValueOf(add1, "param2"), "2");
 }
 
