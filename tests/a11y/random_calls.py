@@ -511,9 +511,10 @@ def run_checks(exe, folder):
     seed = int(os.environ.get("RANDOM_CALLS_SEED") or random.SystemRandom().randrange(10 ** 9))
     print(f"seed {seed} (RANDOM_CALLS_SEED={seed} repeats this run)", flush=True)
     rng = random.Random(seed)
-    # Under LeakSanitizer the leaks of the system's libraries are left out,
-    # as in the tests.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+    # Under LeakSanitizer the leaks of the system's libraries are left out, as
+    # in the tests, and the key events Qt's bridge drops (lsan-atspi.supp).
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                "lsan-atspi.supp")
     os.environ.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.abspath(suppressions))
     session = c.Session(exe, folder)
     ended = None
