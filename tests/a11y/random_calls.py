@@ -368,11 +368,15 @@ def showing_where_seen(editor, run):
         for _, child in editor.get(path, "Accessible", "GetChildren", default=[]):
             parents.setdefault(child, path)
 
+    import pyatspi
+
+    # Roles by number: their names differ between releases.
     def role(p):
-        return editor.get(p, "Accessible", "GetRoleName", default="")
+        return editor.get(p, "Accessible", "GetRole", default=0)
 
     def named(p):
-        return f"{role(p)} '{editor.prop(p, 'Accessible', 'Name', '')}'"
+        return (f"{editor.get(p, 'Accessible', 'GetRoleName', default='')} "
+                f"'{editor.prop(p, 'Accessible', 'Name', '')}'")
 
     for path, parent in parents.items():
         if parent == ROOT or "SHOWING" not in states(editor, path):
@@ -380,14 +384,16 @@ def showing_where_seen(editor, run):
         x, y, w, h = editor.get(path, "Component", "GetExtents", "u", (0,), default=(0, 0, 0, 0))
         px, py, pw, ph = editor.get(parent, "Component", "GetExtents", "u", (0,),
                                     default=(0, 0, 0, 0))
-        if role(parent) == "table" and role(path) == "panel" and (w, h) == (0, 0):
+        if role(parent) == pyatspi.ROLE_TABLE and role(path) == pyatspi.ROLE_PANEL and (
+                w, h) == (0, 0):
             continue
         if "SHOWING" not in states(editor, parent):
-            if role(parent) != "list" or role(parents.get(parent, ROOT)) != "combo box":
+            if role(parent) != pyatspi.ROLE_LIST or role(
+                    parents.get(parent, ROOT)) != pyatspi.ROLE_COMBO_BOX:
                 run.complain(f"{named(path)} showing inside {named(parent)}, which is not")
         # An open drop-down list lies below its box.
         elif not (x < px + pw and px < x + w and y < py + ph and py < y + h) and (
-                role(path), role(parent)) != ("list", "combo box"):
+                role(path), role(parent)) != (pyatspi.ROLE_LIST, pyatspi.ROLE_COMBO_BOX):
             run.complain(f"{named(path)} showing at {(x, y, w, h)}, outside {named(parent)} at "
                          f"{(px, py, pw, ph)}")
 
@@ -398,10 +404,10 @@ def lay_out(app, windows, focused):
     import pyatspi
 
     palette, design, inspector = (windows[k] for k in (c.PALETTE, c.DESIGN, c.INSPECTOR))
-    c.click_at(*c.centre(c.find(palette, "page tab", "Simple")))
+    c.click_at(*c.centre(c.find(palette, pyatspi.ROLE_PAGE_TAB, "Simple")))
     box = design.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     for kind, x in (("Sub", 200), ("Add", 60)):
-        c.click_at(*c.centre(c.wait_for(lambda: c.find(palette, "toggle button", kind))))
+        c.click_at(*c.centre(c.wait_for(lambda: c.find(palette, pyatspi.ROLE_TOGGLE_BUTTON, kind))))
         c.click_at(box.x + x, box.y + 60)
         c.wait_for(lambda: c.find(design, name=kind + "1"))
     window = c.xdotool_window(c.DESIGN)
@@ -409,13 +415,13 @@ def lay_out(app, windows, focused):
     sub = c.wait_for(lambda: c.find(design, name="Sub1"))
     c.check(sub is not None and c.wait_for(lambda: not c.has(sub, "SHOWING")),
             "design window narrowed: Sub1, outside the part shown, is not showing")
-    grid = c.find(inspector, "table", "Properties")
+    grid = c.find(inspector, pyatspi.ROLE_TABLE, "Properties")
     c.wait_for(lambda: c.cells(grid)[1:2] == [["param1", "1"]])
     value = grid.queryTable().getAccessibleAt(1, 1)
     c.click_at(*c.centre(value))
     c.click_at(*c.centre(value))
     editor = c.wait_for(lambda: c.pump_events() or next(
-        (n for n in reversed(focused) if n.getRoleName() == "text" and n.name == "param1"), None))
+        (n for n in reversed(focused) if n.getRole() == pyatspi.ROLE_TEXT and n.name == "param1"), None))
     c.check(editor is not None, "the inspector's editor is open on param1")
     return editor, grid
 
