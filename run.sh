@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 if [ ! -x build/editor/app/ombrel ]; then
     echo "First run: installing what is missing and building the editor takes" \
-        "about 8 minutes on two cores; later runs start at once."
+        "a few minutes (3 on two cores); later runs start at once."
 fi
 ombrel_install "${ombrel_run_packages[@]}"
 ombrel_build editor ombrel

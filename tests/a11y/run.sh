@@ -21,7 +21,7 @@ repo=$(cd "$here/../.." && pwd)
 export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$repo/tests/fonts/package-fonts.conf}
 
 . "$repo/scripts/setup.sh"
-ombrel_install python3-pyatspi at-spi2-core dbus-daemon xvfb openbox xdotool
+ombrel_install python3-pyatspi python3-dbus at-spi2-core dbus-daemon xvfb openbox xdotool
 
 # Debian's Python, where python3-pyatspi lives, whatever python3 is first on
 # the PATH. The editor runs in the sample folder, with its icons. Each check
