@@ -146,6 +146,18 @@ def descendants(node):
         yield from descendants(child)
 
 
+def focus_log():
+    """The objects that take the focus from now on, in order: what a screen
+    reader hears of the focus."""
+    import pyatspi
+
+    focused = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: event.detail1 and focused.append(event.source),
+        "object:state-changed:focused")
+    return focused
+
+
 def find_all(node, role=None, name=None):
     """Roles are pyatspi.ROLE_* numbers: their names change between
     at-spi2-core releases (role 43 was "push button", is now "button")."""
@@ -361,10 +373,7 @@ def run_checks(exe, folder):
         Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
         # The cell editor is no child of the table: a screen reader finds it
         # by the focus moving to it, and so does this check.
-        focused = []
-        pyatspi.Registry.registerEventListener(
-            lambda event: event.detail1 and focused.append(event.source),
-            "object:state-changed:focused")
+        focused = focus_log()
         # A screen reader says "checked" when it is told, not when it asks.
         checked = []
         pyatspi.Registry.registerEventListener(

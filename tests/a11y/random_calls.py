@@ -534,10 +534,7 @@ def run_checks(exe, folder):
                        session.editor_output()):
             return
         Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
-        focused = []
-        pyatspi.Registry.registerEventListener(
-            lambda event: event.detail1 and focused.append(event.source),
-            "object:state-changed:focused")
+        focused = c.focus_log()
         windows = {w.name: w for w in c.wait_for(
             lambda: len(list(app)) >= 4 and [w for w in app if w is not None], 10) or []}
         field, grid = lay_out(app, windows, focused)
