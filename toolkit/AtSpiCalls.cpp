@@ -49,15 +49,20 @@ bool Within(qint64 value, qint64 first, qint64 last) {
 
 // Qt's scroll area, for one, takes a child by its number without asking
 // whether there is one. AT-SPI's answer for no such child is the null object.
-TAnswer Child(const TCall& call) {
-    if (Within(call.Int(0), 0, call.object->childCount() - 1))
-        return {};
+// AT-SPI's answer for no such object.
+TAnswer NullObject(const TCall& call) {
     QDBusArgument none;
     none.beginStructure();
     none << call.connection.baseService()
          << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/null"));
     none.endStructure();
     return Reply(call, none);
+}
+
+TAnswer Child(const TCall& call) {
+    if (Within(call.Int(0), 0, call.object->childCount() - 1))
+        return {};
+    return NullObject(call);
 }
 
 // Component; the bridge takes any coordinate type it does not know for
@@ -288,6 +293,26 @@ TAnswer TableChild(const TCall& call) {
 
 // What the bridge serves, as the bridge of Qt 6.4 reads it.
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+// Selection: served by the bridge from Qt 6.7 on, for objects with a
+// selection interface (a table, a list). A child is taken by its number
+// among all children or among the selected ones; AT-SPI's answer for none
+// there is the null object or false.
+
+TAnswer SelectedChild(const TCall& call) {
+    if (Within(call.Int(0), 0, call.object->selectionInterface()->selectedItemCount() - 1))
+        return {};
+    return call.message.member() == QLatin1String("GetSelectedChild") ? NullObject(call)
+                                                                      : Reply(call, false);
+}
+
+TAnswer AnyChild(const TCall& call) {
+    if (Within(call.Int(0), 0, call.object->childCount() - 1))
+        return {};
+    return Reply(call, false);
+}
+#endif
+
 enum TUse : unsigned { Called = 1, Read = 2, Written = 4 };
 
 struct TMember {
@@ -405,6 +430,25 @@ constexpr TMember Members[] = {
     {u"Table", u"AddRowSelection", u"i", Called, Row},
     {u"Table", u"RemoveColumnSelection", u"i", Called, Column},
     {u"Table", u"RemoveRowSelection", u"i", Called, Row},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    {u"Selection", u"GetNSelectedChildren", u"", Called | Read, nullptr},
+    {u"Selection", u"GetSelectedChild", u"i", Called, SelectedChild},
+    {u"Selection", u"DeselectSelectedChild", u"i", Called, SelectedChild},
+    {u"Selection", u"SelectChild", u"i", Called, AnyChild},
+    {u"Selection", u"DeselectChild", u"i", Called, AnyChild},
+    {u"Selection", u"IsChildSelected", u"i", Called, AnyChild},
+    {u"Selection", u"SelectAll", u"", Called, nullptr},
+    {u"Selection", u"ClearSelection", u"", Called, nullptr},
+
+    // A table cell's own interface, served from Qt 6.7 on: nothing to check.
+    {u"TableCell", u"GetColumnHeaderCells", u"", Called, nullptr},
+    {u"TableCell", u"GetRowHeaderCells", u"", Called, nullptr},
+    {u"TableCell", u"GetRowColumnSpan", u"", Called, nullptr},
+    {u"TableCell", u"GetColumnSpan", u"", Called | Read, nullptr},
+    {u"TableCell", u"GetRowSpan", u"", Called | Read, nullptr},
+    {u"TableCell", u"GetPosition", u"", Called | Read, nullptr},
+    {u"TableCell", u"GetTable", u"", Called | Read, nullptr},
+#endif
 };
 
 // The bridge serves some interfaces to any object and calls through the
@@ -419,6 +463,12 @@ bool Offers(QAccessibleInterface* object, QStringView interface) {
         return object->valueInterface();
     if (interface == u"Table")
         return object->tableInterface();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    if (interface == u"Selection")
+        return object->selectionInterface();
+    if (interface == u"TableCell")
+        return object->tableCellInterface();
+#endif
     return true;
 }
 

@@ -44,6 +44,11 @@ constexpr char Objects[] = "/org/a11y/atspi/accessible";
 // Long enough for a slow machine under AddressSanitizer; a call the layer
 // let through to a frozen bridge would never be answered.
 constexpr int TimeLimitMs = 3000;
+// What Qt's bridge from 6.7 on, and before it, makes of a call.
+constexpr const char* Since67(const char* from67, const char* before) {
+    return QT_VERSION >= QT_VERSION_CHECK(6, 7, 0) ? from67 : before;
+}
+
 const QString ReachedBridge = QStringLiteral("reached the bridge");
 
 // Stands where Qt's bridge would: answers every call that reaches it alike.
@@ -222,6 +227,28 @@ TEST_F(AtSpiCallsTest, TableCellsThatAreNotThereAreRefused) {
             {properties, "Table", "GetRowColumnExtentsAtIndex", {5}, none},
             {properties, "Table", "IsSelected", {0, 1}, Bridge}});
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+// From Qt 6.7 the bridge serves a table's selection, taking children by
+// their numbers as given.
+TEST_F(AtSpiCallsTest, SelectionOfNoSuchChildIsTheNullObjectOrFalse) {
+    QAccessibleInterface* table =
+        QAccessible::queryAccessibleInterface(InspectorForm->StringGridProperties);
+    ASSERT_NE(table->selectionInterface(), nullptr);
+    const QString grid = PathOf(InspectorForm->StringGridProperties);
+    const int children = table->childCount();
+    const int selected = table->selectionInterface()->selectedItemCount();
+    Expect({{grid, "Selection", "GetSelectedChild", {selected}, Null},
+            {grid, "Selection", "GetSelectedChild", {-1}, Null},
+            {grid, "Selection", "GetSelectedChild", {INT_MIN}, Null},
+            {grid, "Selection", "DeselectSelectedChild", {INT_MAX}, "false"},
+            {grid, "Selection", "SelectChild", {children}, "false"},
+            {grid, "Selection", "DeselectChild", {-1}, "false"},
+            {grid, "Selection", "IsChildSelected", {INT_MAX}, "false"},
+            {grid, "Selection", "IsChildSelected", {0}, Bridge},
+            {grid, "Selection", "GetNSelectedChildren", {}, Bridge}});
+}
+#endif
 
 TEST_F(AtSpiCallsTest, ChildrenPastTheEndAreTheNullObject) {
     auto* pane = DesignForm->findChild<TScrollSurface*>();
@@ -415,8 +442,9 @@ TEST_F(AtSpiCallsTest, CallsTheBridgeDoesNotServeAreRefused) {
         {pane, "Component", "GetAccessibleAtPoint", {INT_MAX, INT_MIN, U(UINT_MAX)}, "InvalidArgs"},
         {pane, "Component", "ScrollTo", {U(0)}, "UnknownMethod"},
         {pane, "Action", "DoAction", {0}, Bridge}, // the bridge counts the actions itself
-        {pane, "TableCell", "GetRowColumnSpan", {}, "UnknownMethod"},
-        {pane, "Selection", "SelectChild", {0}, "UnknownMethod"},
+        // Served by Qt's bridge from 6.7 on, to objects of those kinds.
+        {pane, "TableCell", "GetRowColumnSpan", {}, Since67("UnknownInterface", "UnknownMethod")},
+        {pane, "Selection", "SelectChild", {0}, Since67("UnknownInterface", "UnknownMethod")},
         {pane, "Text", "GetText", {0, -1}, "UnknownInterface"},
         {pane, "Table", "GetNRows", {}, "UnknownInterface"},
         // A table's members on one of its cells.
