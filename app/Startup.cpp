@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/CtrlForm.h"
+#include "app/WindowBlock.h"
 #include "design/DsgnForm.h"
 #include "design/RvComp.h"
 #include "inspector/InspForm.h"
@@ -22,6 +23,8 @@ void StartUp(TApplication& app) {
     app.CreateForm(DesignForm);
     // From here on the inspector follows every focus change.
     app.CreateForm(InspectorForm);
+    // Placed by the frames the window manager draws before they are seen.
+    PlaceBlock({ControlForm, PalletteForm, InspectorForm, DesignForm});
     // Shown in this order, so that the inspector is active when the loop starts.
     PalletteForm->Show();
     DesignForm->Show();

@@ -33,7 +33,7 @@ ombrel_install() {
 ombrel_run_packages=(cmake make g++ qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2)
 # ... and what the tests, the benchmarks and the checks of the package's files need.
 ombrel_test_packages=("${ombrel_run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox
-    xdotool x11-utils imagemagick desktop-file-utils appstream man-db clang-format)
+    xdotool x11-utils imagemagick xfwm4 wmctrl dbus-daemon desktop-file-utils appstream man-db clang-format)
 
 # ombrel_build PRESET [TARGET...]
 ombrel_build() {

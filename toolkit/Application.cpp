@@ -3,6 +3,7 @@
 #include "toolkit/Accessible.h"
 #include "toolkit/AccessibleEvents.h"
 #include "toolkit/Form.h"
+#include "toolkit/WindowManager.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -297,6 +298,9 @@ void TApplication::RestoreGroup(TForm* restored) {
     FGroupMinimized = false;
     const std::vector<TGroupMember> group = std::move(FGroup);
     FGroup.clear();
+    // A manager that keeps minimised windows mapped (mutter) ignores the map
+    // request that restores them in Qt: it is asked as a task bar asks.
+    bool keptMapped = false;
     for (const TGroupMember& member : group) {
         if (member.window)
             member.window->removeEventFilter(this);
@@ -304,12 +308,17 @@ void TApplication::RestoreGroup(TForm* restored) {
         if (!form || form == restored || !form->isVisible() || !form->isMinimized())
             continue;
         form->setWindowState(member.state);
+        keptMapped = AskToRestoreKeptWindow(form) || keptMapped;
     }
     TForm* active = FActiveBeforeMinimize;
     FActiveBeforeMinimize = nullptr;
     if (active && active->isVisible() && !active->isMinimized()) {
         active->raise();
-        active->activateWindow();
+        // Asked the way the others were, or the manager may put it behind them.
+        if (keptMapped)
+            ActivateAsTaskBar(active);
+        else
+            active->activateWindow();
     }
 }
 

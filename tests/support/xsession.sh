@@ -46,18 +46,42 @@ xsession_start_xvfb() {
     export DISPLAY
 }
 
-# xsession_start_openbox WORK: starts openbox on $DISPLAY, sets wm_pid and
-# waits until it has announced itself on the root window, so that windows
-# are managed from the start.
+# xsession_start_openbox WORK: starts openbox on $DISPLAY (xsession_start_wm).
 xsession_start_openbox() {
-    local work=$1 _
-    openbox >"$work/openbox.log" 2>&1 &
+    xsession_start_wm "$1" openbox
+}
+
+# xsession_start_wm WORK NAME: starts the window manager of a common desktop on
+# $DISPLAY: openbox, xfwm4 (Xfce), mutter (GNOME, as an X11 manager) or kwin
+# (KDE Plasma, kwin_x11 with its Breeze frames); sets wm_pid and waits until it
+# has announced itself on the root window. mutter and kwin need a D-Bus
+# session bus. Returns 2 for an unknown name.
+xsession_start_wm() {
+    local work=$1 name=$2 _
+    local -a command
+    case $name in
+    openbox) command=(openbox) ;;
+    xfwm4) command=(xfwm4 --compositor=off) ;;
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    kwin) command=(env KWIN_COMPOSE=N kwin_x11 --replace) ;;
+    *) return 2 ;;
+    esac
+    "${command[@]}" >"$work/$name.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || return 1
         sleep 0.05
     done
     return 1
+}
+
+# xsession_wm_program NAME: the program that runs the manager of that name.
+xsession_wm_program() {
+    case $1 in
+    kwin) echo kwin_x11 ;;
+    *) echo "$1" ;;
+    esac
 }
 
 # How long the editor's first window may take to appear. A start-up takes a
