@@ -5,7 +5,7 @@ A screen reader already running calls an application as soon as its
 connection appears on the bus, before the application has shown anything.
 Runs inside a D-Bus session (run.sh starts one): starts Xvfb, openbox and
 the accessibility bus, watches the bus for new connections, then starts the
-editor STARTS times (EARLY_CALLS_STARTS, 4 unless set). The moment the
+editor STARTS times (EARLY_CALLS_STARTS, 6 unless set). The moment the
 editor's connection appears, and for the next seconds, it sends bursts of
 calls without waiting for answers: to the application and to the objects
 the editor's first ids name, with arguments in range and far out of it
@@ -25,7 +25,7 @@ import time
 import atspi_check as c
 
 LIMIT = float(os.environ.get("EARLY_CALLS_LIMIT", 2.0))  # seconds for one answer
-STARTS = int(os.environ.get("EARLY_CALLS_STARTS", 4))
+STARTS = int(os.environ.get("EARLY_CALLS_STARTS", 6))
 BURST_SECONDS = 3.0
 BURST_EVERY = 0.1  # seconds
 OUTSTANDING = 300  # calls sent and not yet answered before the next burst
