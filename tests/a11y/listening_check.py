@@ -77,8 +77,7 @@ def compare(app, what):
             f"({len(fresh)} objects)", "; ".join(differing[:6]))
 
 
-def run_checks(exe, folder):
-    session = c.Session(exe, folder, editor=False)
+def run_checks(session):
     try:
         import pyatspi
 
@@ -151,8 +150,21 @@ def run_checks(exe, folder):
         compare(app, "page 'Function' picked again")
     finally:
         alive = session.editor is not None and session.editor.poll() is None
-        session.end()
+        end_editor(session)
         c.check(alive, "the editor was still running at the end")
+
+
+def end_editor(session):
+    """Ends the editor and waits until it is gone from the bus."""
+    import pyatspi
+
+    if session.editor is None:
+        return
+    if session.editor.poll() is None:
+        session.editor.terminate()
+        session.editor.wait(30)
+    c.wait_for(lambda: not any(a is not None and a.name.lower() == "ombrel"
+                               for a in pyatspi.Registry.getDesktop(0)), 10)
 
 
 def timed_reading(app):
@@ -180,7 +192,7 @@ def timed_reading(app):
     return found, longest
 
 
-def bad_icon_start(exe, folder):
+def bad_icon_start(session, folder):
     """Start-up with a palette picture that is not one: its error box is
     read as any other, and nothing waits on it."""
     import pyatspi
@@ -190,7 +202,6 @@ def bad_icon_start(exe, folder):
     shutil.copytree(folder, work, dirs_exist_ok=True)
     with open(os.path.join(work, "Icons", "Function.bmp"), "w") as text:
         text.write("not a picture\n")
-    session = c.Session(exe, work, editor=False)
     # A question the editor leaves unanswered fails, instead of waiting.
     Atspi.set_timeout(int(ANSWER_LIMIT * 4000), -1)
     try:
@@ -202,7 +213,7 @@ def bad_icon_start(exe, folder):
                               event.source.name))
 
         pyatspi.Registry.registerEventListener(hear, "window:activate", "focus:")
-        session.start_editor()
+        session.start_editor(work)
         app = c.wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
                                        if a is not None and a.name.lower() == "ombrel"), None),
                          20)
@@ -239,16 +250,21 @@ def bad_icon_start(exe, folder):
         c.check(focused[:1] == [(pyatspi.ROLE_TABLE, "Properties")],
                 "bad icon: and the first focus heard is the inspector's table", focused)
     finally:
-        Atspi.set_timeout(-1, -1)
         alive = session.editor is not None and session.editor.poll() is None
-        session.end()
+        end_editor(session)
         shutil.rmtree(work, ignore_errors=True)
         c.check(alive, "bad icon: the editor was still running at the end")
 
 
 def run_all(exe, folder):
-    run_checks(exe, folder)
-    bad_icon_start(exe, folder)
+    # One accessibility bus for both starts: a tool keeps to the bus it
+    # first reached.
+    session = c.Session(exe, folder, editor=False)
+    try:
+        run_checks(session)
+        bad_icon_start(session, folder)
+    finally:
+        session.end()
 
 
 if __name__ == "__main__":
