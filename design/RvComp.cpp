@@ -7,6 +7,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
+#include "toolkit/ScreenReader.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -182,8 +183,9 @@ void RvComponent::ShowCommandMenu(std::int32_t x, std::int32_t y) {
     FPopupMenu->popup(mapToGlobal(QPoint(x, y)));
     // With a screen reader the menu opens on its first entry, so that the
     // reader says a menu has opened and what is in it; Down goes on to the
-    // next entry as ever.
-    if (QAccessible::isActive())
+    // next entry as ever. Only then: seen highlighted, the first entry looks
+    // chosen to a mouse user.
+    if (ScreenReaderRunning())
         FPopupMenu->setActiveAction(FPopupMenu->actions().value(0));
 }
 

@@ -85,6 +85,11 @@ public:
 
     bool Held() const { return FHeld; }
 
+    // Held, and no modal box up: a box shown while the windows are being
+    // shown (an error at start-up) is read as any other, for as long as it
+    // is up.
+    bool Holding() const { return FHeld && !FBox; }
+
     void Hold(bool hold) {
         // From the first notice on, whenever the bridge starts to send.
         if (hold)
@@ -93,10 +98,8 @@ public:
         FHeld = hold;
         if (!released)
             return;
-        if (FSink) {
+        if (FSink)
             Sync();
-            FSink->ActivationNoticesReleased();
-        }
         AnnounceActiveWindow();
     }
 
@@ -105,12 +108,12 @@ public:
     bool Note(QAccessibleEvent* event) {
         switch (event->type()) {
         case QAccessible::Focus:
-            return !FHeld;
+            return !Holding();
         case QAccessible::StateChanged: {
             const QAccessible::State changed =
                 static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
             if (changed.active)
-                return !FHeld;
+                return !Holding();
             // A button that goes up and down again within one click has not
             // changed: the walk tells the state it ends in, once.
             if (changed.checked)
@@ -159,17 +162,17 @@ public:
             FTimer.start();
     }
 
-    void AnnounceUserAt(QWidget* control) {
+    void AnnounceUserAt(QWidget* control, int child) {
         if (!FSink)
             return;
-        FPendingFocus.emplace_back(control);
+        FPendingFocus.push_back({control, child});
         Schedule();
     }
 
     // The window that is active and the control in it, as a tool that has
     // heard nothing of them would be told.
     void AnnounceActiveWindow() {
-        if (FHeld || !QAccessible::isActive())
+        if (Holding() || !QAccessible::isActive())
             return;
         // The bridge tells every activation the window system makes itself.
         if (QWidget* window = QApplication::activeWindow(); window && window != FToldActive) {
@@ -196,12 +199,14 @@ public:
         for (auto it = FTold.begin(); it != FTold.end();)
             it = QAccessible::accessibleInterface(it.key()) ? std::next(it) : FTold.erase(it);
         FSilent = false;
-        const std::vector<QPointer<QWidget>> pending = std::exchange(FPendingFocus, {});
-        if (FHeld)
+        const std::vector<TPendingFocus> pending = std::exchange(FPendingFocus, {});
+        if (Holding())
             return;
-        for (const QPointer<QWidget>& control : pending)
-            if (control) {
-                QAccessibleEvent focus(control, QAccessible::Focus);
+        for (const TPendingFocus& at : pending)
+            if (at.control) {
+                QAccessibleEvent focus(at.control, QAccessible::Focus);
+                if (at.child >= 0)
+                    focus.setChild(at.child);
                 PassOn(&focus);
             }
     }
@@ -217,7 +222,15 @@ protected:
                     FToldActive = static_cast<QWidget*>(watched);
                 break;
             case QEvent::Show:
+                if (FHeld && !FBox && static_cast<QWidget*>(watched)->isModal())
+                    FBox = static_cast<QWidget*>(watched);
+                Schedule();
+                break;
             case QEvent::Hide:
+                if (watched == FBox)
+                    FBox = nullptr;
+                Schedule();
+                break;
             case QEvent::ZOrderChange:
             case QEvent::ChildAdded:
             case QEvent::ChildRemoved:
@@ -319,7 +332,13 @@ private:
     TAccessibleEventSink* FSink = nullptr;
     QHash<QAccessible::Id, TTold> FTold;
     QTimer FTimer;
-    std::vector<QPointer<QWidget>> FPendingFocus;
+    struct TPendingFocus {
+        QPointer<QWidget> control;
+        int child;
+    };
+    std::vector<TPendingFocus> FPendingFocus;
+    // The modal box up while the notices are held.
+    QPointer<QWidget> FBox;
     // The last window whose activation the bridge has told.
     QPointer<QWidget> FToldActive;
     QAccessible::UpdateHandler FFormerHandler = nullptr;
@@ -353,8 +372,8 @@ void TellAccessibleChangesNow() {
     Mirror().Sync();
 }
 
-void AnnounceUserAt(QWidget* control) {
-    Mirror().AnnounceUserAt(control);
+void AnnounceUserAt(QWidget* control, int child) {
+    Mirror().AnnounceUserAt(control, child);
 }
 
 void HoldActivationNotices(bool hold) {

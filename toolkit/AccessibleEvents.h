@@ -29,9 +29,6 @@ public:
                             QAccessibleInterface* child) = 0;
     // The child may be gone already: only its id is left.
     virtual void ChildRemoved(QAccessibleInterface* parent, int index, QAccessible::Id child) = 0;
-    // Activation notices are told again (HoldActivationNotices): what the
-    // tool asked meanwhile can be answered now.
-    virtual void ActivationNoticesReleased() {}
 };
 
 // From now on tells sink of every change (null stops), after reading the
@@ -46,13 +43,15 @@ void TellAccessibleChangesNow();
 // After the changes of the current event have been told, tells listening
 // tools that the user is at control: for a control that never takes the
 // keyboard focus, such as a speed button the user just pressed, so that a
-// screen reader reads it with its new state.
-void AnnounceUserAt(QWidget* control);
+// screen reader reads it with its new state. With child, at that child of
+// control's accessible (a tab of a tab bar).
+void AnnounceUserAt(QWidget* control, int child = -1);
 
 // While held, window activations and focus changes are not told: the
 // windows are still being shown and activated one by one, and a screen
-// reader would read each one out. Releasing tells the active window and the
-// focused control once.
+// reader would read each one out. A modal box shown meanwhile (an error) is
+// told as ever while it is up. Releasing tells the active window and the
+// focused control once. Questions are never held.
 void HoldActivationNotices(bool hold);
 bool ActivationNoticesHeld();
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/AccessibleEvents.h"
 #include "toolkit/AtSpiCalls.h"
+#include "toolkit/ScreenReader.h"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -13,11 +14,8 @@
 #include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <optional>
-#include <utility>
-#include <vector>
 
 // An object on the bus as AT-SPI names one: the connection's unique name and
 // the object's path.
@@ -49,6 +47,7 @@ namespace {
 constexpr char AtSpiConnection[] = "a11y";
 constexpr char AtSpiObjects[] = "/org/a11y/atspi/accessible";
 constexpr char AtSpiRoot[] = "/org/a11y/atspi/accessible/root";
+constexpr char AtSpiEventController[] = "/org/a11y/atspi/registry/deviceeventcontroller";
 
 // The bridge's object paths end in the interface's id.
 QString PathOf(QAccessible::Id id) {
@@ -92,35 +91,43 @@ std::optional<TAtSpiRole> RoleOf(const QAccessibleInterface* object) {
 // the bridge gets wrong: roles (above) and the text runs of plain text
 // fields (below); calls that would crash, hang or mislead it are answered
 // before it sees them (AtSpiCalls.h); everything else goes on to it
-// unchanged.
-// While activation notices are held the questions wait: the answers would
-// describe windows still being shown one after the other.
+// unchanged. Every question is answered at once, whatever the editor is
+// doing: a tool that waits takes the application for dead.
+// It may take the bridge's place before the bridge exists: it then finds the
+// bridge where Qt keeps it once the first question comes.
 class TAtSpiFront : public QDBusVirtualObject {
 public:
     explicit TAtSpiFront(QDBusVirtualObject* bridge) : FBridge(bridge) {}
 
     QString introspect(const QString& path) const override {
-        return FBridge ? FBridge->introspect(path) : QString();
+        return Bridge() ? FBridge->introspect(path) : QString();
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (!FBridge)
+        if (!Bridge())
             return false;
-        if (ActivationNoticesHeld()) {
-            FWaiting.emplace_back(message, connection);
-            return true;
-        }
         return Answer(message, connection);
     }
 
-    // Answers what was asked while the notices were held, in order.
-    void AnswerWaiting() {
-        for (const auto& [message, connection] : std::exchange(FWaiting, {}))
-            if (!FBridge || !Answer(message, connection))
-                connection.send(message.createErrorReply(QDBusError::UnknownObject, QString()));
+private:
+    QDBusVirtualObject* Bridge() const {
+        if (!FBridge)
+            FBridge = FindBridge();
+        return FBridge;
     }
 
-private:
+    // The bridge's own object, whose registration ours took, is a child of
+    // the bridge, which serves the device event controller itself.
+    static QDBusVirtualObject* FindBridge() {
+        QObject* bridge = QDBusConnection(QString::fromLatin1(AtSpiConnection))
+                              .objectRegisteredAt(QString::fromLatin1(AtSpiEventController));
+        const auto found =
+            bridge
+                ? bridge->findChildren<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly)
+                : QList<QDBusVirtualObject*>();
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+
     bool Answer(const QDBusMessage& message, const QDBusConnection& connection) {
         if (const std::optional<QDBusMessage> answer =
                 AnswerBeforeBridge(InterfaceAt(message.path()), message, connection)) {
@@ -164,15 +171,14 @@ private:
         return connection.send(reply);
     }
 
-    QPointer<QDBusVirtualObject> FBridge;
-    std::vector<std::pair<QDBusMessage, QDBusConnection>> FWaiting;
+    mutable QPointer<QDBusVirtualObject> FBridge;
 };
 
 // Tells what the bridge never reports as AT-SPI events, in the form the
 // bridge sends its own: type, two numbers, a value, and the application.
 class TAtSpiSignals : public TAccessibleEventSink {
 public:
-    TAtSpiSignals(const QDBusConnection& bus, TAtSpiFront* front) : FBus(bus), FFront(front) {}
+    explicit TAtSpiSignals(const QDBusConnection& bus) : FBus(bus) {}
 
     void StateChanged(QAccessibleInterface* object, const char* state, bool value) override {
         const QString path = PathOf(object);
@@ -192,10 +198,6 @@ public:
         Send(PathOf(parent), "ChildrenChanged", QStringLiteral("remove"), index,
              Ref(PathOf(child)));
     }
-    void ActivationNoticesReleased() override {
-        if (FFront)
-            FFront->AnswerWaiting();
-    }
 
 private:
     QVariant Ref(const QString& path) const {
@@ -212,15 +214,13 @@ private:
     }
 
     QDBusConnection FBus;
-    QPointer<TAtSpiFront> FFront;
 };
 
-// Stands in front of the bridge for as long as the bridge lives.
+// Stands in front of the bridge for as long as the application lives.
 class TFrontInstallation : public QObject {
 public:
     TFrontInstallation(QDBusVirtualObject* bridge, const QDBusConnection& bus)
-        : FFront(new TAtSpiFront(bridge)), FSignals(bus, FFront) {
-        setParent(bridge);
+        : QObject(qApp), FFront(new TAtSpiFront(bridge)), FSignals(bus) {
         FFront->setParent(this);
     }
     ~TFrontInstallation() override { ListenToAccessibleChanges(nullptr); }
@@ -233,45 +233,49 @@ private:
     TAtSpiSignals FSignals;
 };
 
-// The bridge registers its object once it has reached the accessibility bus,
-// right after it turned accessibility on; so look then, and a few times
-// more.
-void StandInFrontOfBridge(int triesLeft) {
+// Qt's bridge turns accessibility on the moment its connection to the
+// accessibility bus is made, and registers its object there right after:
+// taking that path first, then and there, the front is there before any
+// question can reach the bridge, whose own registration then fails. A tool
+// that calls from the instant the connection appears on the bus gets no
+// answer the front has not checked. Should accessibility have been on
+// before the toolkit was set up, the front takes the bridge's place.
+void StandInFrontOfBridge() {
     QDBusConnection bus(QString::fromLatin1(AtSpiConnection));
-    QObject* registered =
-        bus.isConnected() ? bus.objectRegisteredAt(QString::fromLatin1(AtSpiObjects)) : nullptr;
+    if (!bus.isConnected())
+        return;
+    QObject* registered = bus.objectRegisteredAt(QString::fromLatin1(AtSpiObjects));
+    if (dynamic_cast<TAtSpiFront*>(registered))
+        return;
     auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
-    if (!bridge) {
-        if (triesLeft > 0 && QAccessible::isActive())
-            QTimer::singleShot(100, [triesLeft] { StandInFrontOfBridge(triesLeft - 1); });
+    if (registered && !bridge)
         return;
-    }
-    if (dynamic_cast<TAtSpiFront*>(bridge))
-        return;
-    bus.unregisterObject(QString::fromLatin1(AtSpiObjects), QDBusConnection::UnregisterNode);
+    if (bridge)
+        bus.unregisterObject(QString::fromLatin1(AtSpiObjects), QDBusConnection::UnregisterNode);
     auto* installation = new TFrontInstallation(bridge, bus);
     if (!bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), installation->Front(),
                                    QDBusConnection::SubPath)) {
         delete installation;
-        bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), bridge,
-                                  QDBusConnection::SubPath);
+        if (bridge)
+            bus.registerVirtualObject(QString::fromLatin1(AtSpiObjects), bridge,
+                                      QDBusConnection::SubPath);
         return;
     }
     ListenToAccessibleChanges(installation->Signals());
     // A tool hears of the application only now: tell it where the user is,
     // unless the windows are still being shown (then that comes after).
-    AnnounceActiveWindow();
+    // Once the event is done: until then the bridge drops what it is told.
+    QMetaObject::invokeMethod(
+        qApp, [] { AnnounceActiveWindow(); }, Qt::QueuedConnection);
 }
 
 class TBridgeWatch : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
-        // Queued rather than timed: before any question a tool asks once
-        // the application has appeared on the bus.
-        if (active) {
-            const auto standInFront = [] { StandInFrontOfBridge(50); };
-            QMetaObject::invokeMethod(qApp, standInFront, Qt::QueuedConnection);
-        }
+        if (!active)
+            return;
+        StandInFrontOfBridge();
+        WatchScreenReader();
     }
 };
 

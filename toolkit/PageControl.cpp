@@ -1,5 +1,6 @@
 #include "toolkit/PageControl.h"
 
+#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Fonts.h"
 
 #include <QEvent>
@@ -135,6 +136,13 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
     // sheets show the window colour, never the controls that lie beneath.
     setAutoFillBackground(true);
     setTabBar(new TTabBar(this));
+    // A tab chosen with the mouse leaves the keyboard focus where it was, so
+    // Qt tells no screen reader of it: tell the tab as where the user is, as
+    // a tab that has the focus is told, read with its new state.
+    connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && !tabBar()->hasFocus())
+            AnnounceUserAt(tabBar(), index);
+    });
     // The classic page area lies 4 pixels inside the control's edges, where
     // Qt's pane frame leaves 2: a sheet of a 188-pixel control is 180 wide.
     if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))

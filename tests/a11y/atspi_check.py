@@ -75,17 +75,20 @@ class Session:
             raise RuntimeError("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + number
         self.start(["openbox"])
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # Its settings kept in memory: what a check turns on is gone with it.
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   env=dict(os.environ, GSETTINGS_BACKEND="memory"))
         # Qt looks for the accessibility bus once, when it starts.
         if not wait_for(lambda: bus_has_owner("org.a11y.Bus")):
             raise RuntimeError("the accessibility bus did not start")
         self.editor = None
 
-    def start_editor(self):
+    def start_editor(self, folder=None):
         # On the real display, whatever platform the surrounding tests chose.
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    QT_QPA_PLATFORM="xcb")
-        self.editor = self.start([self.exe], cwd=self.folder, env=env, log="ombrel.log")
+        self.editor = self.start([self.exe], cwd=folder or self.folder, env=env,
+                                 log="ombrel.log")
 
     def start(self, command, log=None, **options):
         name = log or os.path.basename(command[0]) + ".log"
@@ -131,9 +134,21 @@ def xdotool_window(caption):
     return found[0]
 
 
-def click_at(x, y):
+def click_at(x, y, button=1):
     xdotool("mousemove", "--sync", x, y)
-    xdotool("click", 1)
+    xdotool("click", button)
+
+
+def set_screen_reader(on):
+    """What the desktop tells applications when its user turns the screen
+    reader on or off."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                         GLib.Variant("b", on))),
+                  None, Gio.DBusCallFlags.NONE, 2000)
 
 
 # The tree, as an assistive tool sees it.
@@ -298,9 +313,26 @@ def keyboard_walk(app, palette, design, inspector, elements, grid, focused):
     check(wait_for(lambda: name_box.queryText().getText(0, -1) == "Add2"),
           "inspector: follows the element selected by its action",
           name_box.queryText().getText(0, -1))
-    # The menu opens on its first entry, a "menu" among the application's
-    # windows (a screen reader passes over a popup that is no child of its
-    # application); the keys go on from there.
+    # With the accessibility bus on but no screen reader running (an
+    # on-screen keyboard, a magnifier) a right press opens the menu with no
+    # entry highlighted, as for any mouse user.
+    mark = len(focused)
+    click_at(*centre(add3), button=3)
+    menu = wait_for(lambda: pump_events() or next(
+        (w for w in app if w is not None and w.getRole() == pyatspi.ROLE_MENU
+         and has(w, "SHOWING")), None))
+    entries = find_all(menu, pyatspi.ROLE_MENU_ITEM) if menu is not None else []
+    check(entries and not any(has(e, "FOCUSED") or has(e, "SELECTED") for e in entries)
+          and not any(n.getRole() == pyatspi.ROLE_MENU_ITEM for n in focused[mark:]),
+          "design window: no screen reader running, a right press opens Add3's menu with no "
+          "entry highlighted", [(e.name, has(e, "FOCUSED")) for e in entries])
+    xdotool("key", "Escape")
+    wait_for(lambda: pump_events() or not has(menu, "SHOWING"), 5)
+    # The menu opens on its first entry while a screen reader runs, a "menu"
+    # among the application's windows (a screen reader passes over a popup
+    # that is no child of its application); the keys go on from there.
+    set_screen_reader(True)
+    time.sleep(0.5)
     mark = len(focused)
     act(add3, "Show commands")
     first = wait_for(lambda: pump_events() or next(

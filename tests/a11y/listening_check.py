@@ -14,10 +14,15 @@ per check and exits 1 when any failed.
     listening_check.py PATH/TO/ombrel WORKING_FOLDER
 """
 
+import os
+import shutil
 import sys
+import tempfile
 import time
 
 import atspi_check as c
+
+ANSWER_LIMIT = 0.5  # seconds for one answer, whatever the editor is doing
 
 # A screen reader follows the focus and the active window through their
 # events, not through states it keeps; the palette's buttons, which never
@@ -72,8 +77,7 @@ def compare(app, what):
             f"({len(fresh)} objects)", "; ".join(differing[:6]))
 
 
-def run_checks(exe, folder):
-    session = c.Session(exe, folder, editor=False)
+def run_checks(session):
     try:
         import pyatspi
 
@@ -146,9 +150,122 @@ def run_checks(exe, folder):
         compare(app, "page 'Function' picked again")
     finally:
         alive = session.editor is not None and session.editor.poll() is None
-        session.end()
+        end_editor(session)
         c.check(alive, "the editor was still running at the end")
 
 
+def end_editor(session):
+    """Ends the editor and waits until it is gone from the bus."""
+    import pyatspi
+
+    if session.editor is None:
+        return
+    if session.editor.poll() is None:
+        session.editor.terminate()
+        session.editor.wait(30)
+    c.wait_for(lambda: not any(a is not None and a.name.lower() == "ombrel"
+                               for a in pyatspi.Registry.getDesktop(0)), 10)
+
+
+def timed_reading(app):
+    """Every object under app read afresh, and the longest any one answer
+    took: (objects, seconds)."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+    found, longest = [], 0.0
+
+    def walk(node):
+        nonlocal longest
+        for child in node:
+            if child is None:
+                continue
+            start = time.monotonic()
+            found.append((child.getRole(), child.name,
+                          {pyatspi.stateToString(s) for s in child.getState().getStates()}))
+            longest = max(longest, time.monotonic() - start)
+            walk(child)
+
+    walk(app)
+    Atspi.Accessible.set_cache_mask(app, Atspi.Cache.DEFAULT)
+    return found, longest
+
+
+def bad_icon_start(session, folder):
+    """Start-up with a palette picture that is not one: its error box is
+    read as any other, and nothing waits on it."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    work = tempfile.mkdtemp(prefix="ombrel-bad-icon-")
+    shutil.copytree(folder, work, dirs_exist_ok=True)
+    with open(os.path.join(work, "Icons", "Function.bmp"), "w") as text:
+        text.write("not a picture\n")
+    # A question the editor leaves unanswered fails, instead of waiting.
+    Atspi.set_timeout(int(ANSWER_LIMIT * 4000), -1)
+    try:
+        heard = []
+
+        def hear(event):
+            if event.type.startswith("window:activate") or event.type.startswith("focus:"):
+                heard.append((event.type.rstrip(":"), event.source.getRole(),
+                              event.source.name))
+
+        pyatspi.Registry.registerEventListener(hear, "window:activate", "focus:")
+        session.start_editor(work)
+        app = c.wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                                       if a is not None and a.name.lower() == "ombrel"), None),
+                         20)
+        if not c.check(app is not None, "bad icon: the editor is on the accessibility bus",
+                       session.editor_output()):
+            return
+        message = "Bitmap image is not valid."
+        box = c.wait_for(lambda: c.pump_events() or next(
+            (w for w in app if w is not None and c.find(w, name=message)), None), 20)
+        if not c.check(box is not None, "bad icon: the box with the message is there",
+                       [(w.getRoleName(), w.name) for w in app if w is not None]):
+            return
+        settle()
+        c.check(("window:activate", box.getRole(), box.name) in heard,
+                f"bad icon: a tool listening hears the box '{box.name}' activated", heard)
+        c.check(("focus", pyatspi.ROLE_PUSH_BUTTON, "OK") in heard,
+                "bad icon: and the focus on its OK button", heard)
+        found, longest = timed_reading(app)
+        c.check(any(name == message for _, name, _ in found) and longest < ANSWER_LIMIT,
+                f"bad icon: while the box is up every question is answered within "
+                f"{ANSWER_LIMIT} s ({len(found)} objects, the longest {longest:.3f} s)",
+                f"longest {longest:.3f} s")
+        mark = len(heard)
+        c.xdotool("key", "Return")
+        c.wait_for(lambda: c.pump_events() or any(
+            kind == "focus" and role == pyatspi.ROLE_TABLE for kind, role, _ in heard[mark:]), 15)
+        settle()
+        after = heard[mark:]
+        activated = [name for kind, _, name in after if kind.startswith("window:activate")]
+        focused = [(role, name) for kind, role, name in after if kind == "focus"]
+        c.check(activated and activated[-1] == c.INSPECTOR,
+                "bad icon: the box dismissed, start-up ends with the inspector activated",
+                activated)
+        c.check(focused[:1] == [(pyatspi.ROLE_TABLE, "Properties")],
+                "bad icon: and the first focus heard is the inspector's table", focused)
+    finally:
+        alive = session.editor is not None and session.editor.poll() is None
+        end_editor(session)
+        shutil.rmtree(work, ignore_errors=True)
+        c.check(alive, "bad icon: the editor was still running at the end")
+
+
+def run_all(exe, folder):
+    # One accessibility bus for both starts: a tool keeps to the bus it
+    # first reached.
+    session = c.Session(exe, folder, editor=False)
+    try:
+        run_checks(session)
+        bad_icon_start(session, folder)
+    finally:
+        session.end()
+
+
 if __name__ == "__main__":
-    sys.exit(c.run(run_checks, "Listening check", __doc__))
+    sys.exit(c.run(run_all, "Listening check", __doc__))

@@ -11,6 +11,11 @@ click (KP_Divide, KP_Multiply) and where-am-I (KP_Enter), and plain typing.
 No accessibility action is called and no value is set from here; AT-SPI is
 only read, to check where the placed elements stand.
 
+First a short walk: the editor started in a folder whose Icons/Function.bmp
+is not a picture; the user hears the error box, dismisses it with Enter and
+hears the inspector as after any start. That editor is then ended and the
+long walk starts the editor afresh.
+
 Orca's speech goes to a silent server and its debug log is written a line at
 a time (orca_launch.py), so that what Orca says after each step is filed
 under that step. Each step names words that must be said; a step whose words
@@ -21,6 +26,7 @@ are missing fails the walk, which prints the whole transcript and exits 1.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -208,6 +214,36 @@ def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
+def bad_icon_walk(walk, orca, session, folder, work):
+    """The editor started where a palette picture is not one: the error box
+    is heard at start-up, and once dismissed, the inspector and its table."""
+    bad = os.path.join(work, "bad-icon")
+    shutil.copytree(folder, bad)
+    with open(os.path.join(bad, "Icons", "Function.bmp"), "w") as text:
+        text.write("not a picture\n")
+    start = orca.size()
+    session.start_editor(bad)
+    c.wait_for(lambda: "Bitmap image is not valid" in " ".join(orca.said_since(start)), 30)
+    orca.settle(quiet=3.0)
+    said = orca.said_since(start)
+    heard = " | ".join(said)
+    # The role's name depends on the at-spi2-core release: "push button" or
+    # "button".
+    ok = "Bitmap image is not valid." in heard and re.search(r"\bOK (push )?button", heard)
+    walk.transcript.append(("bad icon: the error box at start-up", said, bool(ok)))
+    if not ok:
+        walk.failed.append("bad icon: the error box was not heard")
+    walk.step("bad icon: Enter dismisses the box, start-up goes on", ["Return"],
+              expect=["Object Inspector frame", "table"])
+    session.editor.terminate()
+    session.editor.wait(30)
+    import pyatspi
+
+    c.wait_for(lambda: not any(a is not None and a.name.lower() == "ombrel"
+                               for a in pyatspi.Registry.getDesktop(0)), 10)
+    orca.settle()
+
+
 def main():
     exe, folder = os.path.abspath(sys.argv[1]), sys.argv[2]
     work = tempfile.mkdtemp(prefix="ombrel-orca-")
@@ -217,12 +253,15 @@ def main():
     walk = None
     try:
         os.makedirs(os.path.join(work, "prefs"), exist_ok=True)
+        # As a desktop does when its user turns the screen reader on.
+        c.set_screen_reader(True)
         orca = Orca(log, os.path.join(work, "prefs"))
         if not c.wait_for(lambda: "Screen reader on" in " ".join(orca.said_since(0)), 60):
             print("FAILED  Orca did not start; its log: " + log)
             return 1
         orca.settle()
         walk = Walk(orca)
+        bad_icon_walk(walk, orca, session, folder, work)
 
         start = orca.size()
         session.start_editor()
@@ -251,7 +290,7 @@ def main():
 
         # The palette: the sheet "Simple", then Add, with Orca's left click.
         walk.switch_to(c.PALETTE)
-        walk.click("Simple", "KP_Divide", ["KP_Divide"])
+        walk.click("Simple", "KP_Divide", ["KP_Divide"], expect=["Simple page tab"])
         walk.click("Add", "KP_Divide", ["KP_Divide"], expect=["Add toggle button pressed"],
                    once=["pressed"])
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader learns of the editor, read over AT-SPI: installs what
-# is missing, then runs atspi_check.py, listening_check.py and random_calls.py
+# is missing, then runs atspi_check.py, listening_check.py, random_calls.py
 # (calls any program on the accessibility bus may make, seeded; the seed is
-# printed), each in a D-Bus session of its own, which starts Xvfb, openbox,
+# printed) and early_calls.py (calls from the instant the editor appears on
+# the bus), each in a D-Bus session of its own, which starts Xvfb, openbox,
 # the accessibility bus and the editor.
 #   usage: run.sh PATH/TO/ombrel
 # Exit 0 when every check passed, 1 when one failed, 2 on wrong usage.
@@ -32,5 +33,7 @@ dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$app" "$repo/resour
 dbus-run-session -- /usr/bin/python3 "$here/listening_check.py" "$app" "$repo/resources/sample" ||
     status=1
 dbus-run-session -- /usr/bin/python3 "$here/random_calls.py" "$app" "$repo/resources/sample" ||
+    status=1
+dbus-run-session -- /usr/bin/python3 "$here/early_calls.py" "$app" "$repo/resources/sample" ||
     status=1
 exit $status
