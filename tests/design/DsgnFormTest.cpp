@@ -325,7 +325,7 @@ TEST_F(DesignFormTest, HundredNamesPerTypeThenTheMessage) {
     ClickWindow(QPoint(300, 200));
     EXPECT_EQ(errors.Texts(), (std::vector<QString>{"A component named Add100 already exists.",
                                                     "A component named Add100 already exists."}));
-    EXPECT_EQ(errors.Reports().front().title, "Ombrel");
+    EXPECT_EQ(errors.Reports().front().title, "ombrel");
     EXPECT_EQ(Placed().size(), 100u);
     EXPECT_EQ(DesignForm->Components().size(), components);
     EXPECT_EQ(DesignForm->FindComponent("Add100"), last);
