@@ -540,7 +540,8 @@ int main(int argc, char** argv) {
         return 1;
     DefaultMessageHandler = qInstallMessageHandler(QuietMessageHandler);
     TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Ombrel"));
+    // What the installed program's name gives.
+    app.SetTitle(QStringLiteral("ombrel"));
     app.SetErrorReporter([](const QString&, const QString& text) {
         std::fprintf(stderr, "error report: %s\n", qPrintable(text));
         LastError = text;

@@ -85,7 +85,9 @@ QString TApplication::TitleFromExecutable(const QString& path) {
         name.truncate(dot);
     if (name.isEmpty())
         return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    // The first letter stays as the file names it; only the rest is lowered.
+    const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
 }
 
 namespace {

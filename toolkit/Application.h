@@ -30,8 +30,9 @@ public:
     TApplication(int argc, char** argv);
     ~TApplication() override;
 
-    // "ombrel" -> "Ombrel": file name without folder and from its first full
-    // stop on, the first letter capitalised and every later letter lower case.
+    // "/usr/bin/xTool.bin" -> "xtool": file name without folder and from its
+    // first full stop on, the first letter as it stands and every later letter
+    // lower case.
     static QString TitleFromExecutable(const QString& path);
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& title) { FTitle = title; }

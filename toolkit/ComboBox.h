@@ -5,8 +5,8 @@
 // list; this one does neither, so the list holds only what the program puts
 // there. The entries of the drop-down list are ItemHeight pixels high, and
 // the mouse wheel steps through them only while the box has the keyboard
-// focus. A pick-only box narrows its font until its widest entry fits its
-// edit field.
+// focus. A pick-only box draws its entry inside the style's focus line and
+// narrows its font until every entry stands whole there.
 
 #include <QComboBox>
 
@@ -31,6 +31,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -40,4 +41,7 @@ private:
     int FItemHeight = 0;
     bool FFitting = false;
     bool FNarrowed = false;
+    // How far a pick-only box draws its entry right of where the style
+    // starts it: inside the focus line.
+    int FLabelShift = 0;
 };

@@ -78,13 +78,21 @@ private:
         return shift + 1;
     }
 
+    // The first row below the tabs that is frame: the sheet's frame overlaps
+    // the bottom of the tab bar, and its top line runs under every tab
+    // behind the current one.
+    int FrameBelow() const {
+        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+        return FHeight - std::clamp(overlap, 0, FHeight);
+    }
+
     // Whether letters drawn with font stay inside the frames of the current
-    // tab and of the others. The style centres the line (ascent and descent)
-    // in its text rectangle, and the glyphs stand on the pixel row nearest to
-    // the baseline. Every glyph measured is loaded: the letters that reach
-    // highest and lowest come first, the first one that does not fit ends the
-    // search, and the small letters that keep between the x-height and the
-    // baseline (a, c, e, ...) are left out.
+    // tab and of the others, descenders clear of the line under them. The
+    // style centres the line (ascent and descent) in its text rectangle, and
+    // the glyphs stand on the pixel row nearest to the baseline. Every glyph measured is loaded:
+    // the letters that reach highest and lowest come first, the first one that does not fit ends
+    // the search, and the small letters that keep between the x-height and the baseline (a, c, e,
+    // ...) are left out.
     bool LettersFit(const QFont& font) const {
         const QFontMetricsF line(font);
         QStyleOptionTab option;
@@ -101,7 +109,7 @@ private:
             const int baseline =
                 qRound(text.top() + (text.height() - line.height()) / 2 + line.ascent());
             top = std::max(top, FrameTop(current) - baseline);
-            bottom = std::min(bottom, FHeight - 1 - baseline);
+            bottom = std::min(bottom, FrameBelow() - 1 - baseline);
         }
         const QRawFont glyphs = QRawFont::fromFont(font);
         for (const quint32 glyph : glyphs.glyphIndexesForString(

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -42,12 +43,13 @@ TScrollSurface::TScrollSurface(QWidget* parent) : QAbstractScrollArea(parent) {
     verticalScrollBar()->setSingleStep(20);
     // Scroll bars and the corner between them are frame, not surface: they
     // keep the standard colours whatever the surface's, and the surface's
-    // pointer stays off them.
-    auto* corner = new QWidget;
-    corner->setBackgroundRole(QPalette::Button);
-    corner->setAutoFillBackground(true);
-    setCornerWidget(corner);
-    const QList<QWidget*> frame = {horizontalScrollBar(), verticalScrollBar(), corner};
+    // pointer stays off them. The corner stands only between two bars (see
+    // FitCorner).
+    FCorner = new QWidget(this);
+    FCorner->hide();
+    FCorner->setBackgroundRole(QPalette::Button);
+    FCorner->setAutoFillBackground(true);
+    const QList<QWidget*> frame = {horizontalScrollBar(), verticalScrollBar(), FCorner};
     for (QWidget* part : frame) {
         QPalette standard = part->palette();
         standard.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
@@ -73,6 +75,24 @@ TScrollSurface::TExtent TScrollSurface::ExtentAt(QPoint pos, QSize size) const {
     const qint64 x = qint64(pos.x()) + horizontalScrollBar()->value();
     const qint64 y = qint64(pos.y()) + verticalScrollBar()->value();
     return {x, y, x + size.width(), y + size.height()};
+}
+
+bool TScrollSurface::event(QEvent* event) {
+    // Qt lays out its scroll bars in resizes and in a call queued after a
+    // range change, both of which arrive here.
+    const bool done = QAbstractScrollArea::event(event);
+    FitCorner();
+    return done;
+}
+
+void TScrollSurface::FitCorner() {
+    // Qt keeps room for a corner widget beside a lone bar too; a lone bar of
+    // the classic library spans the whole client width or height.
+    const bool both = horizontalScrollBar()->parentWidget()->isVisibleTo(this) &&
+                      verticalScrollBar()->parentWidget()->isVisibleTo(this);
+    QWidget* const wanted = both ? FCorner : nullptr;
+    if (cornerWidget() != wanted)
+        setCornerWidget(wanted);
 }
 
 bool TScrollSurface::viewportEvent(QEvent* event) {
@@ -143,6 +163,12 @@ void TScrollSurface::scrollContentsBy(int dx, int dy) {
         viewport()->scroll(dx, dy);
     }
     emit OnSurfaceChange();
+}
+
+void TScrollSurface::keyPressEvent(QKeyEvent* event) {
+    // Qt's scroll area scrolls on the arrows and the page keys, also those a
+    // focused child passes on.
+    event->ignore();
 }
 
 void TScrollSurface::ChildChanged(const QWidget* child, const std::optional<TExtent>& before) {

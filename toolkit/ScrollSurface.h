@@ -41,10 +41,14 @@ signals:
     void OnSurfaceChange();
 
 protected:
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Moves every child by the amount scrolled.
     void scrollContentsBy(int dx, int dy) override;
+    // No key scrolls: the classic surface has no keyboard behaviour. Keys a
+    // child leaves go on to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A rectangle in scroll coordinates (client coordinates plus the scroll
@@ -75,4 +79,9 @@ private:
     QPoint ClientPoint(QPoint scroll) const;
     // Where the last press on the free surface landed, in scroll coordinates.
     std::optional<QPoint> FLastPress;
+
+    // The square between the two scroll bars, set as Qt's corner widget only
+    // while both show.
+    QWidget* FCorner = nullptr;
+    void FitCorner();
 };

@@ -42,7 +42,7 @@ const char* const QtOptions[] = {
 TEST(CommandLine, QtIsGivenTheProgramNameAlone) {
     EXPECT_EQ(QCoreApplication::arguments().join(u'|').toStdString(), ProgramPath);
     // The title still comes from the program's name.
-    EXPECT_EQ(Application->Title(), "Ombrel");
+    EXPECT_EQ(Application->Title(), "ombrel");
 }
 
 TEST(CommandLine, QtOptionsChangeNothing) {

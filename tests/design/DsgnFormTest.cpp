@@ -196,6 +196,58 @@ TEST_F(DesignFormTest, PressesOnTheScrollBarsAndTheirCornerPlaceNothing) {
     EXPECT_EQ(Placed().size(), 1u);
 }
 
+// The design window and its elements have no keyboard behaviour: with an
+// element focused and scroll bars shown, no key scrolls the surface or moves
+// an element.
+TEST_F(DesignFormTest, NoKeyScrollsOrMovesAnything) {
+    auto* scroller = DesignForm->findChild<TScrollSurface*>();
+    ASSERT_NE(scroller, nullptr);
+    Choose("Add");
+    ASSERT_NE(PlaceAt(QPoint(30, 30)), nullptr);
+    RvComponent* last = PlaceAt(QPoint(400, 220)); // beyond the right and bottom edges
+    ASSERT_NE(last, nullptr);
+    DesignForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(DesignForm));
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QScrollBar* horizontal = scroller->horizontalScrollBar();
+    QScrollBar* vertical = scroller->verticalScrollBar();
+    ASSERT_TRUE(horizontal->isVisible() && vertical->isVisible());
+    // Room to scroll either way.
+    horizontal->setValue((horizontal->minimum() + horizontal->maximum()) / 2);
+    vertical->setValue((vertical->minimum() + vertical->maximum()) / 2);
+    QApplication::processEvents();
+    const QPoint scrolled(horizontal->value(), vertical->value());
+    std::vector<QPoint> places;
+    for (const RvComponent* element : Placed())
+        places.push_back(element->pos());
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Right, {}},
+                {Qt::Key_Right, {}},
+                {Qt::Key_Down, {}},
+                {Qt::Key_Left, {}},
+                {Qt::Key_Up, {}},
+                {Qt::Key_PageDown, {}},
+                {Qt::Key_PageUp, {}},
+                {Qt::Key_Home, {}},
+                {Qt::Key_End, {}},
+                {Qt::Key_Right, Qt::ControlModifier},
+                {Qt::Key_Down, Qt::ShiftModifier},
+                {Qt::Key_Space, {}},
+                {Qt::Key_Return, {}}};
+    for (const auto& k : keys)
+        QTest::keyClick(DesignForm->windowHandle(), k.key, k.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(QPoint(horizontal->value(), vertical->value()), scrolled);
+    std::vector<QPoint> after;
+    for (const RvComponent* element : Placed())
+        after.push_back(element->pos());
+    EXPECT_EQ(after, places);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+}
+
 // However far an element is dragged past an edge of the design window, scroll
 // bars appear and lead to it, it can be dragged back, and then they go.
 struct DraggedPast {
@@ -325,7 +377,7 @@ TEST_F(DesignFormTest, HundredNamesPerTypeThenTheMessage) {
     ClickWindow(QPoint(300, 200));
     EXPECT_EQ(errors.Texts(), (std::vector<QString>{"A component named Add100 already exists.",
                                                     "A component named Add100 already exists."}));
-    EXPECT_EQ(errors.Reports().front().title, "Ombrel");
+    EXPECT_EQ(errors.Reports().front().title, "ombrel");
     EXPECT_EQ(Placed().size(), 100u);
     EXPECT_EQ(DesignForm->Components().size(), components);
     EXPECT_EQ(DesignForm->FindComponent("Add100"), last);

@@ -515,7 +515,7 @@ TEST_P(NamingFailureTest, StopsTheBuildingAndLeavesWhatWasBuilt) {
     TPalletteForm* palette = ShowPalette();
 
     ASSERT_EQ(errors.Reports().size(), 1u);
-    EXPECT_EQ(errors.Reports()[0].title, "Ombrel");
+    EXPECT_EQ(errors.Reports()[0].title, "ombrel");
     EXPECT_EQ(errors.Reports()[0].text, c.message);
 
     // What was built before stays, every page control visible; the one that

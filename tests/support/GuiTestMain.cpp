@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Ombrel"));
+    // What the installed program's name gives.
+    app.SetTitle(QStringLiteral("ombrel"));
     return RUN_ALL_TESTS();
 }

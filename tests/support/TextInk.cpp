@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -80,6 +83,20 @@ int TabFrameTop(QTabBar* bar, int index) {
     return -1;
 }
 
+int TabFrameBelow(QTabWidget* pages, int index) {
+    QTabBar* bar = pages->tabBar();
+    // The page control as it shows, the bar included, without the captions.
+    const QImage shown = Painted(pages, {bar->foregroundRole()});
+    const QRect tab = bar->tabRect(index).adjusted(3, 0, -3, 0).translated(bar->pos());
+    // Down from the middle of the tab, where it shows its own fill.
+    const int middle = tab.center().y();
+    for (int y = middle + 1; y < bar->y() + bar->height(); ++y)
+        for (int x = tab.left(); x <= tab.right(); ++x)
+            if (shown.pixel(x, y) != shown.pixel(x, middle))
+                return y - bar->y();
+    return bar->height();
+}
+
 void ExpectCaptionsInsideTabs(QTabWidget* pages) {
     QTabBar* bar = pages->tabBar();
     // The dotted frame of the keyboard focus would hide parts of a caption.
@@ -95,6 +112,8 @@ void ExpectCaptionsInsideTabs(QTabWidget* pages) {
             const QRect free = FreeInk(bar->font(), caption);
             ASSERT_FALSE(ink.isEmpty()) << "no caption shows";
             EXPECT_GT(ink.top(), TabFrameTop(bar, i)) << "the caption reaches the tab's frame";
+            EXPECT_LT(ink.bottom(), TabFrameBelow(pages, i))
+                << "the caption reaches the frame line under the tab";
             EXPECT_EQ(ink.height(), free.height()) << "rows of the caption are cut off";
             // Centred on a fraction of a pixel, the glyphs' edges may shade
             // one column more or less.
@@ -108,16 +127,40 @@ void ExpectCaptionsInsideTabs(QTabWidget* pages) {
 
 void ExpectEntriesWhole(QComboBox* box) {
     const int was = box->currentIndex();
-    for (int i = 0; i < box->count(); ++i) {
-        box->setCurrentIndex(i);
-        const QString entry = box->itemText(i);
-        SCOPED_TRACE(entry.toStdString());
-        // The style draws the entry in these, the drop-down arrow in others.
-        const QRect ink = TextInk(box, box->rect(), {QPalette::Text, QPalette::HighlightedText});
-        const QRect free = FreeInk(box->font(), entry);
-        ASSERT_FALSE(ink.isEmpty()) << "no entry shows";
-        EXPECT_EQ(ink.width(), free.width()) << "columns of the entry are cut off";
-        EXPECT_EQ(ink.height(), free.height()) << "rows of the entry are cut off";
+    for (const bool focused : {false, true}) {
+        if (focused) {
+            // The box's window active and the box focused, as a palette's page
+            // selector always is while its window is active: the style then
+            // frames the entry with its dotted focus line.
+            box->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(box->hasFocus());
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        const QRect frame =
+            box->style()->subElementRect(QStyle::SE_ComboBoxFocusRect, &option, box);
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            const QString entry = box->itemText(i);
+            SCOPED_TRACE(entry.toStdString() + (focused ? " (focused)" : ""));
+            // The style draws the entry in these, the drop-down arrow in others.
+            const QRect ink =
+                TextInk(box, box->rect(), {QPalette::Text, QPalette::HighlightedText});
+            const QRect free = FreeInk(box->font(), entry);
+            ASSERT_FALSE(ink.isEmpty()) << "no entry shows";
+            EXPECT_EQ(ink.width(), free.width()) << "columns of the entry are cut off";
+            EXPECT_EQ(ink.height(), free.height()) << "rows of the entry are cut off";
+            if (focused) {
+                // Inside the line, not on it.
+                EXPECT_GT(ink.left(), frame.left()) << "the focus line crosses the entry";
+                EXPECT_LT(ink.right(), frame.right()) << "the focus line crosses the entry";
+                EXPECT_GT(ink.top(), frame.top()) << "the focus line crosses the entry";
+                EXPECT_LT(ink.bottom(), frame.bottom()) << "the focus line crosses the entry";
+            }
+        }
     }
     box->setCurrentIndex(was);
 }

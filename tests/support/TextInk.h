@@ -33,10 +33,18 @@ QRect FreeInk(const QFont& font, const QString& text);
 // when the tab paints nothing there.
 int TabFrameTop(QTabBar* bar, int index);
 
+// The first row, in the tab bar's coordinates, below the middle of the tab
+// that shows anything but the tab's own fill (the frame line under a tab
+// behind the current one), as the page control shows it, captions left out;
+// the bar's height when there is none.
+int TabFrameBelow(QTabWidget* pages, int index);
+
 // Each tab's caption, with each tab current in turn, lies below the tab's top
-// frame line and shows all the rows and columns of its ink.
+// frame line and above the line under it, and shows all the rows and columns
+// of its ink.
 void ExpectCaptionsInsideTabs(QTabWidget* pages);
 
 // Each entry of a pick-only box, made current in turn, shows all the rows and
-// columns of its ink in the edit field.
+// columns of its ink in the edit field, and, with the box focused (its window
+// is activated for that), stands clear of the style's focus line around it.
 void ExpectEntriesWhole(QComboBox* box);

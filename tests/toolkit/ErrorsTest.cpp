@@ -97,7 +97,7 @@ TEST_P(FailureMessage, IsShownExactlyWithAFullStop) {
     ErrorRecorder recorder;
     Guarded(c.raise);
     ASSERT_EQ(recorder.Reports().size(), 1u);
-    EXPECT_EQ(recorder.Reports()[0].title, QStringLiteral("Ombrel"));
+    EXPECT_EQ(recorder.Reports()[0].title, QStringLiteral("ombrel"));
     EXPECT_EQ(recorder.Reports()[0].text, QString::fromStdString(c.message + "."));
 }
 

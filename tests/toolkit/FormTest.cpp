@@ -63,10 +63,14 @@ TEST(TitleTest, ComesFromTheExecutableName) {
         const char* path;
         const char* title;
     } cases[] = {
-        {"/usr/local/bin/ombrel", "Ombrel"},
+        {"/usr/local/bin/ombrel", "ombrel"},
         {"OMBREL.EXE", "Ombrel"},
-        {"./my.tool.bin", "My"},
-        {"mIxEd", "Mixed"},
+        {"./my.tool.bin", "my"},
+        {"xTool.bin", "xtool"},
+        {"mIxEd", "mixed"},
+        {"Ombrel", "Ombrel"},
+        {".hidden", ""},
+        {"/opt/éDITÉ.x", "édité"},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -200,7 +204,7 @@ TEST_F(FormTest, FailureInCreateHandlerIsReportedAndTheWindowStillCreated) {
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(errors.Reports().size(), 1u);
     EXPECT_EQ(errors.Reports()[0].text, QStringLiteral("Stream read error."));
-    EXPECT_EQ(errors.Reports()[0].title, QStringLiteral("Ombrel"));
+    EXPECT_EQ(errors.Reports()[0].title, QStringLiteral("ombrel"));
 }
 
 TEST_F(FormTest, CloseActionsHideMinimizeOrEndTheRun) {

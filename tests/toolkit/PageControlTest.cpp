@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The palette's sheets.
         CaptionCase{"StoredTabHeight", 12, 12, false, true},
         CaptionCase{"FontArrivesOnceShown", 12, 12, true, true},
-        CaptionCase{"SmallFontFits", 8, 12, false, false},
+        // Its descenders keep above the line under the tabs behind.
+        CaptionCase{"SmallFontFits", 7, 12, false, false},
         CaptionCase{"TallTabs", 12, 24, false, false},
         // The inspector's pages: the style makes the tabs as high as the font needs.
         CaptionCase{"StyleTabHeight", 11, 0, false, false}),

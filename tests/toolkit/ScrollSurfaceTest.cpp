@@ -120,6 +120,63 @@ TEST(ScrollSurfaceTest, RangeFollowsEveryChangeAndScrollingMovesEveryChild) {
     EXPECT_GT(scrolls, 20);
 }
 
+// Where a widget of the scroll area stands in the area's own coordinates.
+QRect PlaceIn(const TScrollSurface& scroller, const QWidget* part) {
+    return {part->mapTo(&scroller, QPoint(0, 0)), part->size()};
+}
+
+// A lone scroll bar spans the whole client width or height; the square
+// corner stands only between two bars, and goes again with one of them.
+TEST(ScrollSurfaceTest, ALoneBarSpansTheWholeEdgeAndTheCornerStandsOnlyBetweenTwo) {
+    TScrollSurface scroller;
+    scroller.resize(200, 150);
+    scroller.show();
+    auto* child = new QWidget(scroller.Surface());
+    child->resize(50, 50);
+    child->show();
+    const QScrollBar* horizontal = scroller.horizontalScrollBar();
+    const QScrollBar* vertical = scroller.verticalScrollBar();
+    const int across = vertical->sizeHint().width();
+    const int high = horizontal->sizeHint().height();
+    const struct {
+        const char* where;
+        QPoint at;
+        bool horizontal, vertical;
+    } steps[] = {
+        {"beyond the right edge", {220, 10}, true, false},
+        {"beyond the bottom edge", {10, 170}, false, true},
+        {"beyond both", {220, 170}, true, true},
+        {"back beyond the right edge alone", {220, 10}, true, false},
+        {"beyond both again", {220, 170}, true, true},
+        {"back beyond the bottom edge alone", {10, 170}, false, true},
+        {"inside", {10, 10}, false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.where);
+        child->move(s.at);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(horizontal->isVisible(), s.horizontal);
+        ASSERT_EQ(vertical->isVisible(), s.vertical);
+        const int right = s.vertical ? 200 - across : 200;
+        const int bottom = s.horizontal ? 150 - high : 150;
+        if (s.horizontal) {
+            EXPECT_EQ(PlaceIn(scroller, horizontal), QRect(0, bottom, right, high));
+        }
+        if (s.vertical) {
+            EXPECT_EQ(PlaceIn(scroller, vertical), QRect(right, 0, across, bottom));
+        }
+        EXPECT_EQ(PlaceIn(scroller, scroller.Surface()), QRect(0, 0, right, bottom));
+        const QWidget* corner = scroller.cornerWidget();
+        if (s.horizontal && s.vertical) {
+            ASSERT_NE(corner, nullptr);
+            EXPECT_TRUE(corner->isVisible());
+            EXPECT_EQ(PlaceIn(scroller, corner), QRect(right, bottom, across, high));
+        } else {
+            EXPECT_TRUE(corner == nullptr || !corner->isVisible());
+        }
+    }
+}
+
 } // namespace
 
 // A free spot keeps FreeGap pixels from every shown child and from the edges
