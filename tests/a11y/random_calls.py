@@ -568,6 +568,27 @@ def random_property(editor, run, path, interfaces, rng):
                 (ATSPI + interface, rng.choice(PROPERTIES[interface])))
 
 
+def one_menu_at_a_time(editor):
+    """"Show commands" on one element after another, as a tool may ask: one
+    command menu is up at a time, as for a mouse user, and the application
+    lists only that one."""
+    import pyatspi
+
+    elements = [p for p in editor.tree() if "Show commands" in
+                [a[0] for a in editor.get(p, "Action", "GetActions", default=[])]]
+    if not c.check(elements, "placed elements offer 'Show commands'"):
+        return
+    for path in (elements * 6)[:6]:
+        names = [a[0] for a in editor.get(path, "Action", "GetActions", default=[])]
+        editor.call(path, ATSPI + "Action", "DoAction", "i", (names.index("Show commands"),))
+    time.sleep(0.5)
+    menus = [p for _, p in editor.get(ROOT, "Accessible", "GetChildren", default=[])
+             if editor.get(p, "Accessible", "GetRole", default=0) in (pyatspi.ROLE_MENU,
+                                                                      pyatspi.ROLE_POPUP_MENU)]
+    c.check(len(menus) == 1, "six 'Show commands' in a row: one command menu up, the one "
+            "the application lists", len(menus))
+
+
 def close_editor(session):
     """Closes the control window as its user would, so that the editor ends
     by itself and its sanitizers, when built with them, report."""
@@ -648,6 +669,7 @@ def run_checks(exe, folder):
             c.check(False, "every call answered in time", str(unanswered))
         c.check(session.editor.poll() is None, "the editor was still running after the calls")
         if session.editor.poll() is None:
+            one_menu_at_a_time(editor)
             ended = close_editor(session)
             c.check(ended == 0, "closing the control window ends the editor", ended)
     finally:
