@@ -589,6 +589,33 @@ def one_menu_at_a_time(editor):
             "the application lists", len(menus))
 
 
+def minimised_windows(editor):
+    """Minimised, the windows keep their names and are not showing; restored,
+    they are showing again."""
+    import pyatspi
+
+    def frames():
+        found = {}
+        for _, path in editor.get(ROOT, "Accessible", "GetChildren", default=[]):
+            if editor.get(path, "Accessible", "GetRole", default=0) == pyatspi.ROLE_FRAME:
+                found[path] = (editor.prop(path, "Accessible", "Name", ""),
+                               "SHOWING" in states(editor, path))
+        return found
+
+    captions = sorted((c.CONTROL, c.PALETTE, c.DESIGN, c.INSPECTOR))
+    # The caption also names a window Qt never maps.
+    control = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + c.CONTROL + "$"],
+                             capture_output=True, text=True).stdout.split()[0]
+    c.xdotool("windowminimize", "--sync", control)
+    minimised = c.wait_for(lambda: (lambda f: not any(s for _, s in f.values()) and f)(frames()), 5)
+    c.check(minimised and sorted(n for n, _ in minimised.values()) == captions,
+            "minimised: the four windows keep their names and are not showing", frames())
+    c.xdotool("windowactivate", "--sync", control)
+    restored = c.wait_for(lambda: (lambda f: all(s for _, s in f.values()) and f)(frames()), 5)
+    c.check(restored and sorted(n for n, _ in restored.values()) == captions,
+            "restored: the four windows are showing again", frames())
+
+
 def close_editor(session):
     """Closes the control window as its user would, so that the editor ends
     by itself and its sanitizers, when built with them, report."""
@@ -669,6 +696,7 @@ def run_checks(exe, folder):
             c.check(False, "every call answered in time", str(unanswered))
         c.check(session.editor.poll() is None, "the editor was still running after the calls")
         if session.editor.poll() is None:
+            minimised_windows(editor)
             one_menu_at_a_time(editor)
             ended = close_editor(session)
             c.check(ended == 0, "closing the control window ends the editor", ended)

@@ -137,6 +137,30 @@ TEST_F(AccessibilityTest, WindowsAreFramesNamedByTheirCaptions) {
     }
 }
 
+// Minimised, as a group, the windows keep their names and are not showing,
+// nor are their controls; restored, they are again.
+TEST_F(AccessibilityTest, MinimisedWindowsKeepTheirNamesAndAreNotShowing) {
+    const std::pair<TForm*, const char*> windows[] = {{ControlForm, "Ombrel"},
+                                                      {PalletteForm, "Torvane - Pallette"},
+                                                      {DesignForm, "Simulation Design"},
+                                                      {InspectorForm, "Object Inspector"}};
+    for (const bool minimised : {true, false}) {
+        if (minimised)
+            ControlForm->showMinimized();
+        else
+            ControlForm->showNormal();
+        QTest::qWait(20);
+        for (const auto& [form, caption] : windows) {
+            SCOPED_TRACE(std::string(caption) + (minimised ? " minimised" : " restored"));
+            ASSERT_EQ(form->isMinimized(), minimised);
+            EXPECT_EQ(Text(form), caption);
+            EXPECT_EQ(State(form).offscreen, minimised);
+            EXPECT_EQ(Interface(form)->rect().isEmpty(), minimised);
+        }
+        EXPECT_EQ(State(ControlForm->SpdBtn[0]).offscreen, minimised);
+    }
+}
+
 TEST_F(AccessibilityTest, ControlButtonsArePushButtonsNamedByTheirNumbers) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i + 1);
