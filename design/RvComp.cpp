@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -152,6 +153,17 @@ void RvComponent::Select() {
 }
 
 void RvComponent::ShowCommandMenu(std::int32_t x, std::int32_t y) {
+    // One menu up at a time, as for the mouse, whose press closes any menu
+    // that is up: one opened by a tool's action closes the others first,
+    // which would otherwise pile up and hold the keys (Alt+F4 among them).
+    for (int left = 100; left > 0; --left) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->hide();
+        if (popup == FPopupMenu) // Qt may still be in its events
+            std::exchange(FPopupMenu, nullptr)->deleteLater();
+    }
     if (QMenu* old = std::exchange(FPopupMenu, nullptr)) {
         if (old->isVisible()) {
             // It may be in the middle of closing: Qt deletes it once its own

@@ -2,6 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/AtSpi.h"
+#include "toolkit/Form.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/Panel.h"
 #include "toolkit/SpeedBtn.h"
@@ -214,7 +215,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!state.invisible && (IsOutsideAncestors(widget()) || IsCoveredBySibling(widget())))
+        if (!state.invisible && (IsOutsideAncestors(widget()) || IsCoveredBySibling(widget()) ||
+                                 widget()->window()->isMinimized()))
             state.offscreen = true;
         return state;
     }
@@ -495,9 +497,33 @@ private:
     }
 };
 
+// A window minimised keeps its name, where Qt takes the icon text (none),
+// and it is not showing, nor anywhere on the screen, until it is restored.
+class TAccessibleForm : public QAccessibleWidget {
+public:
+    explicit TAccessibleForm(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->isMinimized() &&
+            widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.offscreen = state.offscreen || widget()->isMinimized();
+        return state;
+    }
+    QRect rect() const override {
+        return widget()->isMinimized() ? QRect() : QAccessibleWidget::rect();
+    }
+};
+
 QAccessibleInterface* ToolkitInterface(const QString&, QObject* object) {
     if (object && object == QCoreApplication::instance())
         return new TAccessibleApplication;
+    if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow())
+        return new TAccessibleForm(form);
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

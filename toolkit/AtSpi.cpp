@@ -88,8 +88,8 @@ std::optional<TAtSpiRole> RoleOf(const QAccessibleInterface* object) {
 }
 
 // Stands in front of Qt's AT-SPI bridge on D-Bus and answers the questions
-// the bridge gets wrong: roles (above) and the text runs of plain text
-// fields (below); calls that would crash, hang or mislead it are answered
+// the bridge gets wrong: roles (above); texts are counted in characters
+// (AtSpiText.h); calls that would crash, hang or mislead it are answered
 // before it sees them (AtSpiCalls.h); everything else goes on to it
 // unchanged. Every question is answered at once, whatever the editor is
 // doing: a tool that waits takes the application for dead.
@@ -145,30 +145,7 @@ private:
                         return connection.send(
                             message.createReply(QString::fromLatin1(role->name)));
                 }
-        if (message.interface() == QLatin1String("org.a11y.atspi.Text") &&
-            (message.member() == QLatin1String("GetAttributeRun") ||
-             message.member() == QLatin1String("GetAttributes")))
-            if (AnswerPlainRun(message, connection))
-                return true;
         return FBridge->handleMessage(message, connection);
-    }
-
-    // Qt's line edit gives every offset a run of its own that ends where it
-    // begins. A screen reader that reads a line run by run then loses the
-    // last character: "4" for "42". A text without attributes is one run.
-    static bool AnswerPlainRun(const QDBusMessage& message, const QDBusConnection& connection) {
-        QAccessibleInterface* found = InterfaceAt(message.path());
-        QAccessibleTextInterface* text = found ? found->textInterface() : nullptr;
-        if (!text || message.arguments().isEmpty())
-            return false;
-        const int offset = message.arguments().at(0).toInt();
-        int start = 0;
-        int end = 0;
-        if (!text->attributes(offset, &start, &end).isEmpty() || end > start)
-            return false;
-        QDBusMessage reply = message.createReply();
-        reply << QVariant::fromValue(QMap<QString, QString>()) << 0 << text->characterCount();
-        return connection.send(reply);
     }
 
     mutable QPointer<QDBusVirtualObject> FBridge;

@@ -1,5 +1,7 @@
 #include "toolkit/AtSpiCalls.h"
 
+#include "toolkit/AtSpiText.h"
+
 #include <QAccessible>
 #include <QDBusArgument>
 #include <QDBusError>
@@ -65,6 +67,28 @@ TAnswer Child(const TCall& call) {
     return NullObject(call);
 }
 
+// Application
+
+// The id the registry gives the application. Qt's bridge never answers its
+// setting, so the registry waits, and reads 0 after.
+int ApplicationId = 0;
+
+TAnswer SetId(const TCall& call) {
+    if (call.object->role() != QAccessible::Application)
+        return Refuse(call, QDBusError::UnknownInterface, "only the application has an id");
+    const QVariant value = call.args.at(0).value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::Int)
+        return Refuse(call, QDBusError::InvalidArgs, "the id is a 32-bit integer");
+    ApplicationId = value.toInt();
+    return call.message.createReply();
+}
+
+TAnswer GetId(const TCall& call) {
+    if (call.object->role() != QAccessible::Application)
+        return Refuse(call, QDBusError::UnknownInterface, "only the application has an id");
+    return Reply(call, QDBusVariant(ApplicationId));
+}
+
 // Component; the bridge takes any coordinate type it does not know for
 // coordinates relative to the parent.
 
@@ -77,8 +101,9 @@ template <int I> TAnswer Coordinates(const TCall& call) {
 
 // Text
 
+// Offsets count characters, as AT-SPI does (AtSpiText.h).
 int Length(const TCall& call) {
-    return call.object->textInterface()->characterCount();
+    return TTextOffsets(call.object).Count();
 }
 
 // Offset I lies in the text or at its end.
@@ -95,8 +120,7 @@ template <int I, int C> TAnswer OffsetAt(const TCall& call) {
 }
 
 // Offsets I and I + 1 are the start and end of a range of the text; with
-// ToEnd, an end of -1 is the text's end. The bridge walks a range character
-// by character, and Qt counts a range's length in an int.
+// ToEnd, an end of -1 is the text's end.
 template <int I, bool ToEnd> TAnswer Range(const TCall& call) {
     const int length = Length(call);
     const int start = call.Int(I);
@@ -112,27 +136,6 @@ TAnswer RangeExtents(const TCall& call) {
     return Coordinates<2>(call);
 }
 
-TAnswer OffsetAtPoint(const TCall& call) {
-    if (TAnswer refused = Coordinates<2>(call))
-        return refused;
-    // The bridge adds the window's place without asking for a window.
-    constexpr uint Window = 1; // ATSPI_COORD_TYPE_WINDOW
-    if (call.UInt(2) == Window && !call.object->window())
-        return Reply(call, -1);
-    return {};
-}
-
-// The bridge sends the first byte of the character in the local 8-bit
-// encoding: 0xC3 for "é". AT-SPI asks for the character; 0 at the end.
-TAnswer CharacterAt(const TCall& call) {
-    const int offset = call.Int(0);
-    if (!Within(offset, 0, Length(call)))
-        return Refuse(call, QDBusError::InvalidArgs, "offset outside the text");
-    const QString pair = call.object->textInterface()->text(offset, offset + 2);
-    const QList<uint> characters = QStringView(pair).toUcs4();
-    return Reply(call, characters.isEmpty() ? 0 : int(characters.first()));
-}
-
 // An AT-SPI text boundary: a character, the start or end of a word, of a
 // sentence, or of a line.
 TAnswer Boundary(const TCall& call) {
@@ -140,30 +143,6 @@ TAnswer Boundary(const TCall& call) {
     if (call.UInt(1) > LineEnd)
         return Refuse(call, QDBusError::InvalidArgs, "no such text boundary");
     return {};
-}
-
-// Qt's own search for the word or sentence at the very end of a text (the
-// offset of its length, -1, or -2 with the caret there) never ends: it looks
-// for the item's end past the text. The item there is the one the text ends
-// with, as GTK answers, which Qt's search for the item before that offset
-// finds.
-TAnswer TextAt(const TCall& call) {
-    if (TAnswer refused = Boundary(call))
-        return refused;
-    QAccessibleTextInterface* text = call.object->textInterface();
-    const int length = text->characterCount();
-    const int asked = call.Int(0);
-    const int offset = asked == -1 ? length : asked == -2 ? text->cursorPosition() : asked;
-    const uint boundary = call.UInt(1);
-    constexpr uint WordStart = 1, WordEnd = 2, SentenceEnd = 4;
-    if (offset != length || boundary < WordStart || boundary > SentenceEnd)
-        return {};
-    int start = -1;
-    int end = -1;
-    const QString item = text->textBeforeOffset(
-        length, boundary <= WordEnd ? QAccessible::WordBoundary : QAccessible::SentenceBoundary,
-        &start, &end);
-    return Reply(call, item, start, end);
 }
 
 TAnswer SetSelection(const TCall& call) {
@@ -197,20 +176,6 @@ template <TAnswer (*Check)(const TCall&)> TAnswer Edit(const TCall& call) {
     if constexpr (Check != nullptr)
         return Check(call);
     return {};
-}
-
-// AT-SPI counts the length in bytes of UTF-8, or -1 for the whole text; the
-// bridge counts it in characters and fills up to it with whatever memory
-// holds. The text is taken as sent, cut at the length where that is shorter.
-TAnswer InsertText(const TCall& call) {
-    if (TAnswer refused = Offset<0>(call))
-        return refused;
-    QString text = call.args.at(1).toString();
-    const int length = call.Int(2);
-    if (length >= 0 && length < text.size())
-        text.truncate(length);
-    call.object->editableTextInterface()->insertText(call.Int(0), text);
-    return Reply(call, true);
 }
 
 // Value
@@ -342,8 +307,8 @@ constexpr TMember Members[] = {
 
     // The bridge answers these on the application's path only.
     {u"Application", u"GetLocale", u"u", Called, nullptr},
-    {u"Application", u"GetId", u"", Called | Read, nullptr},
-    {u"Application", u"SetId", u"", Written, nullptr},
+    {u"Application", u"GetId", u"", Called | Read, GetId},
+    {u"Application", u"SetId", u"", Written, SetId},
     {u"Application", u"GetToolkitName", u"", Called | Read, nullptr},
     {u"Application", u"GetVersion", u"", Called | Read, nullptr},
 
@@ -375,17 +340,17 @@ constexpr TMember Members[] = {
     {u"Text", u"GetAttributeValue", u"is", Called, Offset<0>},
     {u"Text", u"GetAttributes", u"i", Called, Offset<0>},
     {u"Text", u"GetBoundedRanges", u"iiiiuuu", Called, BoundedRanges},
-    {u"Text", u"GetCharacterAtOffset", u"i", Called, CharacterAt},
+    {u"Text", u"GetCharacterAtOffset", u"i", Called, Offset<0>},
     {u"Text", u"GetCharacterExtents", u"iu", Called, OffsetAt<0, 1>},
     {u"Text", u"GetDefaultAttributeSet", u"", Called, nullptr},
     {u"Text", u"GetDefaultAttributes", u"", Called, nullptr},
     {u"Text", u"GetNSelections", u"", Called, nullptr},
-    {u"Text", u"GetOffsetAtPoint", u"iiu", Called, OffsetAtPoint},
+    {u"Text", u"GetOffsetAtPoint", u"iiu", Called, Coordinates<2>},
     {u"Text", u"GetRangeExtents", u"iiu", Called, RangeExtents},
     {u"Text", u"GetSelection", u"i", Called, nullptr},
     {u"Text", u"GetText", u"ii", Called, Offset<0>},
     {u"Text", u"GetTextAfterOffset", u"iu", Called, Boundary},
-    {u"Text", u"GetTextAtOffset", u"iu", Called, TextAt},
+    {u"Text", u"GetTextAtOffset", u"iu", Called, Boundary},
     {u"Text", u"GetTextBeforeOffset", u"iu", Called, Boundary},
     {u"Text", u"RemoveSelection", u"i", Called, RemoveSelection},
     {u"Text", u"SetCaretOffset", u"i", Called, Offset<0>},
@@ -394,7 +359,7 @@ constexpr TMember Members[] = {
     {u"EditableText", u"CopyText", u"ii", Called, Range<0, true>},
     {u"EditableText", u"CutText", u"ii", Called, Edit<Range<0, false>>},
     {u"EditableText", u"DeleteText", u"ii", Called, Edit<Range<0, false>>},
-    {u"EditableText", u"InsertText", u"isi", Called, Edit<InsertText>},
+    {u"EditableText", u"InsertText", u"isi", Called, Edit<Offset<0>>},
     {u"EditableText", u"PasteText", u"i", Called, Edit<Offset<0>>},
     {u"EditableText", u"SetTextContents", u"s", Called, Edit<nullptr>},
 
@@ -517,5 +482,10 @@ std::optional<QDBusMessage> AnswerBeforeBridge(QAccessibleInterface* object,
                                         QStringLiteral("expected (%1)").arg(found->signature));
     if (!Offers(object, name))
         return message.createErrorReply(QDBusError::UnknownInterface, QString());
-    return found->check ? found->check({message, connection, object, args}) : std::nullopt;
+    if (found->check)
+        if (TAnswer answer = found->check({message, connection, object, args}))
+            return answer;
+    if (name == u"Text" || name == u"EditableText")
+        return AnswerTextCall(object, message, found->member.toString(), args);
+    return std::nullopt;
 }

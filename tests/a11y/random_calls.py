@@ -442,6 +442,79 @@ def edit_is_kept(editor, run, field, grid):
                 (text, cell))
 
 
+TEXT = ATSPI + "Text"
+EDITABLE = ATSPI + "EditableText"
+
+
+def timed(editor, path, interface, member, signature, args):
+    """The answer, or None for an error, and the seconds it took."""
+    started = time.monotonic()
+    outcome, answer = editor.call(path, interface, member, signature, args)
+    return (answer if outcome == "ok" else None), time.monotonic() - started
+
+
+def long_values_in_time(editor, field, name_field):
+    """A long value's ranges are measured at once: a magnifier or braille
+    display that asks for the extents of what it shows must not freeze the
+    editor. Each lies within its field."""
+    for path, length, ranges in ((field.path, 200000, ((0, 10000), (0, 1000), (0, -1),
+                                                       (150000, 200000))),
+                                 (name_field, 30000, ((0, 20000), (0, -1)))):
+        before = editor.get(path, "Text", "GetText", "ii", (0, -1), default="")
+        done, _ = timed(editor, path, EDITABLE, "SetTextContents", "s", ("7" * length,))
+        count = editor.prop(path, "Text", "CharacterCount")
+        c.check(done and count == length, f"a value of {length} characters set", (done, count))
+        x, y, w, h = editor.get(path, "Component", "GetExtents", "u", (0,), default=(0, 0, 0, 0))
+        for start, end in ranges:
+            box, seconds = timed(editor, path, TEXT, "GetRangeExtents", "iiu", (start, end, 0))
+            inside = box is not None and x <= box[0] and box[0] + box[2] <= x + w and box[3] > 0
+            c.check(seconds < 1.0 and inside,
+                    f"GetRangeExtents({start}, {end}) of {length} characters: within the field, "
+                    f"in {seconds:.2f} s", (box, (x, y, w, h)))
+        editor.call(path, EDITABLE, "SetTextContents", "s", (before,))
+
+
+def characters_outside_the_plane(editor, field, grid):
+    """Offsets count characters: one outside the Basic Multilingual Plane is
+    read whole at every offset, and an edit at any offset keeps it whole, in
+    the editor and in the value written through to the cell."""
+    wrong = []
+    for text in ("a\U0001F600b", "\U0001F600", "\U0001F600\U0001F600x", "\u00e9\U00010348\U0001F600"):
+        path = field.path
+        editor.call(path, EDITABLE, "SetTextContents", "s", (text,))
+        if editor.prop(path, "Text", "CharacterCount") != len(text):
+            wrong.append(f"{text!r}: {editor.prop(path, 'Text', 'CharacterCount')} characters")
+        for i, char in enumerate(text):
+            reads = (editor.get(path, "Text", "GetText", "ii", (i, i + 1)),
+                     editor.get(path, "Text", "GetCharacterAtOffset", "i", (i,)),
+                     tuple(editor.get(path, "Text", "GetTextAtOffset", "iu", (i, 0), default=())))
+            if reads != (char, ord(char), (char, i, i + 1)):
+                wrong.append(f"{text!r} at {i}: {reads}")
+            editor.call(path, TEXT, "SetSelection", "iii", (0, i, i + 1))
+            if tuple(editor.get(path, "Text", "GetSelection", "i", (0,), default=())) != (i, i + 1):
+                wrong.append(f"{text!r}: selection {i}..{i + 1}")
+            editor.call(path, TEXT, "SetCaretOffset", "i", (i,))
+            if editor.prop(path, "Text", "CaretOffset") != i:
+                wrong.append(f"{text!r}: caret at {i}")
+            x, y, w, h = editor.get(path, "Text", "GetCharacterExtents", "iu", (i, 0),
+                                    default=(0, 0, 0, 0))
+            at = editor.get(path, "Text", "GetOffsetAtPoint", "iiu", (x + w // 2, y + h // 2, 0))
+            if w <= 0 or at != i:
+                wrong.append(f"{text!r}: extents of {i} {(x, y, w, h)}, offset there {at}")
+        for i in range(len(text) + 1):
+            inserted = text[:i] + "\U0001F600" + text[i:]
+            editor.call(path, EDITABLE, "InsertText", "isi", (i, "\U0001F600", 4))
+            got = editor.get(path, "Text", "GetText", "ii", (0, -1))
+            cell = c.wait_for(lambda: c.cells(grid)[1][1] == inserted and inserted, 3)
+            editor.call(path, EDITABLE, "DeleteText", "ii", (i, i + 1))
+            after = editor.get(path, "Text", "GetText", "ii", (0, -1))
+            if (got, cell, after) != (inserted, inserted, text):
+                wrong.append(f"{text!r}: insert at {i} {got!r}, cell {cell!r}, deleted {after!r}")
+    editor.call(field.path, EDITABLE, "SetTextContents", "s", ("777",))
+    c.check(not wrong, "characters outside the Basic Multilingual Plane: one offset each, read "
+            "and edited whole at every offset, the cell holding the same", wrong[:5])
+
+
 def random_walk(editor, run, paths, rng, seconds):
     """Random calls, arguments mostly at or past the boundaries, on objects
     of the tree now and of earlier ones."""
@@ -495,6 +568,54 @@ def random_property(editor, run, path, interfaces, rng):
                 (ATSPI + interface, rng.choice(PROPERTIES[interface])))
 
 
+def one_menu_at_a_time(editor):
+    """"Show commands" on one element after another, as a tool may ask: one
+    command menu is up at a time, as for a mouse user, and the application
+    lists only that one."""
+    import pyatspi
+
+    elements = [p for p in editor.tree() if "Show commands" in
+                [a[0] for a in editor.get(p, "Action", "GetActions", default=[])]]
+    if not c.check(elements, "placed elements offer 'Show commands'"):
+        return
+    for path in (elements * 6)[:6]:
+        names = [a[0] for a in editor.get(path, "Action", "GetActions", default=[])]
+        editor.call(path, ATSPI + "Action", "DoAction", "i", (names.index("Show commands"),))
+    time.sleep(0.5)
+    menus = [p for _, p in editor.get(ROOT, "Accessible", "GetChildren", default=[])
+             if editor.get(p, "Accessible", "GetRole", default=0) in (pyatspi.ROLE_MENU,
+                                                                      pyatspi.ROLE_POPUP_MENU)]
+    c.check(len(menus) == 1, "six 'Show commands' in a row: one command menu up, the one "
+            "the application lists", len(menus))
+
+
+def minimised_windows(editor):
+    """Minimised, the windows keep their names and are not showing; restored,
+    they are showing again."""
+    import pyatspi
+
+    def frames():
+        found = {}
+        for _, path in editor.get(ROOT, "Accessible", "GetChildren", default=[]):
+            if editor.get(path, "Accessible", "GetRole", default=0) == pyatspi.ROLE_FRAME:
+                found[path] = (editor.prop(path, "Accessible", "Name", ""),
+                               "SHOWING" in states(editor, path))
+        return found
+
+    captions = sorted((c.CONTROL, c.PALETTE, c.DESIGN, c.INSPECTOR))
+    # The caption also names a window Qt never maps.
+    control = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + c.CONTROL + "$"],
+                             capture_output=True, text=True).stdout.split()[0]
+    c.xdotool("windowminimize", "--sync", control)
+    minimised = c.wait_for(lambda: (lambda f: not any(s for _, s in f.values()) and f)(frames()), 5)
+    c.check(minimised and sorted(n for n, _ in minimised.values()) == captions,
+            "minimised: the four windows keep their names and are not showing", frames())
+    c.xdotool("windowactivate", "--sync", control)
+    restored = c.wait_for(lambda: (lambda f: all(s for _, s in f.values()) and f)(frames()), 5)
+    c.check(restored and sorted(n for n, _ in restored.values()) == captions,
+            "restored: the four windows are showing again", frames())
+
+
 def close_editor(session):
     """Closes the control window as its user would, so that the editor ends
     by itself and its sanitizers, when built with them, report."""
@@ -544,6 +665,12 @@ def run_checks(exe, folder):
             showing_where_seen(editor, run)
             if field is not None:
                 edit_is_kept(editor, run, field, grid)
+                characters_outside_the_plane(editor, field, grid)
+                name_field = next((p for p in editor.tree() if editor.get(
+                    p, "Accessible", "GetRole", default=0) == pyatspi.ROLE_TEXT and editor.prop(
+                        p, "Accessible", "Name", "") == "Element name"), None)
+                if c.check(name_field is not None, "the name field is on the bus"):
+                    long_values_in_time(editor, field, name_field)
             # One object of each kind, and those the tool finds by the focus.
             kinds, paths = {}, editor.tree() + ([field.path] if field is not None else [])
             for path in paths:
@@ -569,6 +696,8 @@ def run_checks(exe, folder):
             c.check(False, "every call answered in time", str(unanswered))
         c.check(session.editor.poll() is None, "the editor was still running after the calls")
         if session.editor.poll() is None:
+            minimised_windows(editor)
+            one_menu_at_a_time(editor)
             ended = close_editor(session)
             c.check(ended == 0, "closing the control window ends the editor", ended)
     finally:

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +134,30 @@ TEST_F(AccessibilityTest, WindowsAreFramesNamedByTheirCaptions) {
         SCOPED_TRACE(w.caption);
         EXPECT_EQ(Role(w.form), QAccessible::Window);
         EXPECT_EQ(Text(w.form), w.caption);
+    }
+}
+
+// Minimised, as a group, the windows keep their names and are not showing,
+// nor are their controls; restored, they are again.
+TEST_F(AccessibilityTest, MinimisedWindowsKeepTheirNamesAndAreNotShowing) {
+    const std::pair<TForm*, const char*> windows[] = {{ControlForm, "Ombrel"},
+                                                      {PalletteForm, "Torvane - Pallette"},
+                                                      {DesignForm, "Simulation Design"},
+                                                      {InspectorForm, "Object Inspector"}};
+    for (const bool minimised : {true, false}) {
+        if (minimised)
+            ControlForm->showMinimized();
+        else
+            ControlForm->showNormal();
+        QTest::qWait(20);
+        for (const auto& [form, caption] : windows) {
+            SCOPED_TRACE(std::string(caption) + (minimised ? " minimised" : " restored"));
+            ASSERT_EQ(form->isMinimized(), minimised);
+            EXPECT_EQ(Text(form), caption);
+            EXPECT_EQ(State(form).offscreen, minimised);
+            EXPECT_EQ(Interface(form)->rect().isEmpty(), minimised);
+        }
+        EXPECT_EQ(State(ControlForm->SpdBtn[0]).offscreen, minimised);
     }
 }
 
@@ -496,6 +521,43 @@ TEST_F(AccessibilityTest, PlacedElementsAreSelectedAndShowTheirCommandsByTheirAc
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), add2);
     EXPECT_TRUE(FErrors.Texts().empty());
+}
+
+// A mouse user never has two command menus up: neither has a tool that
+// asks for them by the elements' actions, one after the other, and the
+// application lists only the one shown.
+TEST_F(AccessibilityTest, OneCommandMenuIsUpAtATime) {
+    std::vector<RvComponent*> placed;
+    for (const int x : {10, 100, 190})
+        placed.push_back(PlaceOnDesign("Add", {x, 10}));
+    ASSERT_EQ(std::count(placed.begin(), placed.end(), nullptr), 0);
+    const auto shown = [] {
+        std::vector<QMenu*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible())
+                menus.push_back(menu);
+        return menus;
+    };
+    const auto listed = [] {
+        QAccessibleInterface* application = Interface(qApp);
+        int menus = 0;
+        for (int i = 0; i < application->childCount(); ++i)
+            if (QAccessibleInterface* child = application->child(i))
+                menus += child->role() == QAccessible::PopupMenu;
+        return menus;
+    };
+    for (RvComponent* element : {placed[0], placed[1], placed[2], placed[2], placed[0]}) {
+        SCOPED_TRACE(element->objectName().toStdString());
+        Act(element, "Show commands");
+        EXPECT_EQ(shown(), std::vector<QMenu*>{element->PopupMenu()});
+        EXPECT_EQ(listed(), 1);
+    }
+    // The right press closes it, and opens its own.
+    QTest::mouseClick(placed[1], Qt::RightButton, {}, QPoint(5, 25));
+    EXPECT_EQ(shown(), std::vector<QMenu*>{placed[1]->PopupMenu()});
+    QTest::keyClick(placed[1]->PopupMenu(), Qt::Key_Escape);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(listed(), 0);
 }
 
 TEST_F(AccessibilityTest, PropertiesColumnsAreNamedForAssistiveToolsWithoutAHeaderDrawn) {

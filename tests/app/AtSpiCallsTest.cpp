@@ -7,174 +7,22 @@
 // answers whatever reaches it. tests/a11y/random_calls.py makes such calls
 // against Qt's own bridge in the running editor.
 
-#include "app/Startup.h"
+#include "app/AtSpiCallsFixture.h"
+
 #include "design/DsgnForm.h"
 #include "inspector/InspForm.h"
-#include "support/EditorDriver.h"
-#include "support/GuiTest.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/ScrollSurface.h"
 #include "toolkit/StrGrid.h"
 
-#include <QAccessible>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusServer>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
-
-constexpr char Objects[] = "/org/a11y/atspi/accessible";
-// Long enough for a slow machine under AddressSanitizer; a call the layer
-// let through to a frozen bridge would never be answered.
-constexpr int TimeLimitMs = 3000;
-// What Qt's bridge from 6.7 on, and before it, makes of a call.
-constexpr const char* Since67(const char* from67, const char* before) {
-    return QT_VERSION >= QT_VERSION_CHECK(6, 7, 0) ? from67 : before;
-}
-
-const QString ReachedBridge = QStringLiteral("reached the bridge");
-
-// Stands where Qt's bridge would: answers every call that reaches it alike.
-class TStandInBridge : public QDBusVirtualObject {
-public:
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        return connection.send(message.createReply(ReachedBridge));
-    }
-};
-
-QString PathOf(QAccessibleInterface* object) {
-    return QString::fromLatin1(Objects) + u'/' + QString::number(QAccessible::uniqueId(object));
-}
-
-QString PathOf(QObject* object) {
-    if (object == qApp)
-        return QString::fromLatin1(Objects) + QStringLiteral("/root");
-    return PathOf(QAccessible::queryAccessibleInterface(object));
-}
-
-// An answer as a line: the error's last name part, or the values.
-std::string Describe(const QDBusMessage& answer) {
-    if (answer.type() == QDBusMessage::ErrorMessage)
-        return answer.errorName().section(u'.', -1).toStdString();
-    QStringList values;
-    for (const QVariant& value : answer.arguments()) {
-        if (value.canConvert<QDBusArgument>()) { // an object: its path
-            const QDBusArgument object = value.value<QDBusArgument>();
-            QString service;
-            QDBusObjectPath path;
-            object.beginStructure();
-            object >> service >> path;
-            object.endStructure();
-            values << path.path();
-        } else if (value.typeId() == QMetaType::QString) {
-            values << u'"' + value.toString() + u'"';
-        } else if (value.typeId() == QMetaType::Bool) {
-            values << QLatin1String(value.toBool() ? "true" : "false");
-        } else {
-            values << value.toString();
-        }
-    }
-    return values.join(u' ').toStdString();
-}
-
-class AtSpiCallsTest : public ::testing::Test {
-protected:
-    // The editor as start-up leaves it, Add1 placed and inspected, its
-    // connection to the accessibility bus a peer connection to the tool's.
-    AtSpiCallsTest() : FServer(QStringLiteral("unix:tmpdir=/tmp")) {
-        StartUp(*Application);
-        PlaceOnDesign(QStringLiteral("Add"), {40, 40});
-        QObject::connect(
-            &FServer, &QDBusServer::newConnection,
-            [this](const QDBusConnection& tool) { FTool.reset(new QDBusConnection(tool)); });
-        QDBusConnection editor = QDBusConnection::connectToPeer(FServer.address(), Bus);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return FTool != nullptr; }));
-        editor.registerVirtualObject(QString::fromLatin1(Objects), FBridge,
-                                     QDBusConnection::SubPath);
-        // As when a screen reader starts: Qt turns its bridge on, and the
-        // toolkit stands in front of it.
-        QAccessible::setActive(true);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return editor.objectRegisteredAt(QString::fromLatin1(Objects)) != FBridge; }));
-    }
-    ~AtSpiCallsTest() override {
-        QAccessible::setActive(false);
-        delete FBridge; // and the toolkit's layer in front of it
-        FTool.reset();
-        QDBusConnection::disconnectFromPeer(Bus);
-        Application->DestroyForms();
-        EXPECT_TRUE(FErrors.Texts().empty());
-    }
-
-    // The answer the tool gets, and whether it came within the time limit.
-    std::string Call(const QString& path, const QString& interface, const QString& member,
-                     const QVariantList& args) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QString(), path, interface, member);
-        call.setArguments(args);
-        QElapsedTimer clock;
-        clock.start();
-        const QDBusMessage answer = FTool->call(call, QDBus::BlockWithGui, TimeLimitMs);
-        EXPECT_LT(clock.elapsed(), TimeLimitMs) << member.toStdString();
-        return Describe(answer);
-    }
-
-    struct TCase {
-        QString path;
-        const char* interface; // after org.a11y.atspi.; "Properties" for
-                               // org.freedesktop.DBus.Properties
-        const char* member;
-        QVariantList args;
-        std::string expected;
-    };
-
-    void Expect(const std::vector<TCase>& cases) {
-        for (const TCase& c : cases) {
-            const QString interface =
-                QLatin1String(c.interface) == QLatin1String("Properties")
-                    ? QStringLiteral("org.freedesktop.DBus.Properties")
-                    : QStringLiteral("org.a11y.atspi.") + QLatin1String(c.interface);
-            QStringList args;
-            for (const QVariant& arg : c.args)
-                args << arg.toString();
-            EXPECT_EQ(Call(c.path, interface, QLatin1String(c.member), c.args), c.expected)
-                << c.interface << '.' << c.member << '(' << args.join(u',').toStdString() << ") on "
-                << c.path.toStdString();
-        }
-    }
-
-    // The stand-in's answer: the call went on to the bridge.
-    const std::string Bridge = '"' + ReachedBridge.toStdString() + '"';
-    // AT-SPI's answer for no such object.
-    const std::string Null = "/org/a11y/atspi/null";
-
-    static QVariant U(uint value) { return QVariant::fromValue(value); }
-    static QVariant V(const QVariant& value) { return QVariant::fromValue(QDBusVariant(value)); }
-
-private:
-    static constexpr char Bus[] = "a11y"; // where the toolkit looks for Qt's bridge
-    QDBusServer FServer;
-    std::unique_ptr<QDBusConnection> FTool;
-    TStandInBridge* FBridge = new TStandInBridge;
-    ErrorRecorder FErrors;
-};
 
 TEST_F(AtSpiCallsTest, TableCellsThatAreNotThereAreRefused) {
     TStringGrid* shown = InspectorForm->StringGridProperties;
@@ -278,84 +126,6 @@ TEST_F(AtSpiCallsTest, ChildrenPastTheEndAreTheNullObject) {
             {path, "Accessible", "GetChildAtIndex", {area->childCount()}, Null}});
 }
 
-TEST_F(AtSpiCallsTest, TextOffsetsBoundariesAndEdits) {
-    QLineEdit* field = InspectorForm->ComboBoxItemSelection->lineEdit();
-    ASSERT_EQ(field->text(), "Add1");
-    field->deselect();
-    field->setCursorPosition(4);
-    const QString name = PathOf(field);
-    const std::string add1 = R"("Add1" 0 4)";
-    std::vector<TCase> cases;
-    // The word or sentence at the end of the text, by its length, by -1
-    // for the end, and by -2 for the caret there: the one the text ends with.
-    for (const int offset : {4, -1, -2})
-        for (const uint boundary : {1u, 2u, 3u, 4u})
-            cases.push_back({name, "Text", "GetTextAtOffset", {offset, U(boundary)}, add1});
-    for (const uint boundary : {0u, 5u, 6u})
-        cases.push_back({name, "Text", "GetTextAtOffset", {4, U(boundary)}, Bridge});
-    for (const char* member : {"GetTextAtOffset", "GetTextBeforeOffset", "GetTextAfterOffset"}) {
-        cases.push_back({name, "Text", member, {2, U(1)}, Bridge});
-        cases.push_back({name, "Text", member, {2, U(7)}, "InvalidArgs"});
-        cases.push_back({name, "Text", member, {2, U(UINT_MAX)}, "InvalidArgs"});
-    }
-    // Offsets inside the text or at its end.
-    cases.push_back({name, "Text", "SetCaretOffset", {4}, Bridge});
-    cases.push_back({name, "Text", "GetAttributeValue", {4, "weight"}, Bridge});
-    for (const int offset : {-1, 5, INT_MIN, INT_MAX}) {
-        cases.push_back({name, "Text", "SetCaretOffset", {offset}, "InvalidArgs"});
-        cases.push_back({name, "Text", "GetAttributeValue", {offset, "weight"}, "InvalidArgs"});
-    }
-    cases.push_back({name, "Text", "GetAttributeRun", {5, false}, "InvalidArgs"});
-    cases.push_back({name, "Text", "GetText", {0, -1}, Bridge});
-    cases.push_back({name, "Text", "GetText", {5, -1}, "InvalidArgs"});
-    cases.push_back({name, "Text", "GetCharacterAtOffset", {1}, "100"}); // 'd'
-    cases.push_back({name, "Text", "GetCharacterAtOffset", {4}, "0"});
-    cases.push_back({name, "Text", "GetCharacterAtOffset", {-1}, "InvalidArgs"});
-    cases.push_back({name, "Text", "GetCharacterExtents", {3, U(0)}, Bridge});
-    cases.push_back({name, "Text", "GetCharacterExtents", {INT_MAX, U(0)}, "InvalidArgs"});
-    cases.push_back({name, "Text", "GetCharacterExtents", {3, U(3)}, "InvalidArgs"});
-    // Ranges; the bridge walks one character by character.
-    cases.push_back({name, "Text", "GetRangeExtents", {0, -1, U(0)}, Bridge});
-    cases.push_back({name, "Text", "GetRangeExtents", {INT_MIN, INT_MAX, U(0)}, "InvalidArgs"});
-    cases.push_back({name, "Text", "GetRangeExtents", {3, 1, U(0)}, "InvalidArgs"});
-    cases.push_back({name, "Text", "AddSelection", {0, 4}, Bridge});
-    cases.push_back({name, "Text", "AddSelection", {0, 5}, "InvalidArgs"});
-    cases.push_back({name, "Text", "SetSelection", {1, 0, 1}, "InvalidArgs"});
-    cases.push_back({name, "Text", "RemoveSelection", {0}, "InvalidArgs"}); // there is none
-    cases.push_back(
-        {name, "Text", "GetBoundedRanges", {0, 0, 100, 100, U(0), U(0), U(0)}, "NotSupported"});
-    // Edits: positions inside the text; the inserted text as sent.
-    cases.push_back({name, "EditableText", "InsertText", {INT_MAX, "x", 1}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "InsertText", {-1, "x", 1}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "DeleteText", {2, 1}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "DeleteText", {0, 5}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "CutText", {0, -1}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "CopyText", {0, -1}, Bridge});
-    cases.push_back({name, "EditableText", "PasteText", {5}, "InvalidArgs"});
-    cases.push_back({name, "EditableText", "SetTextContents", {"Add1"}, Bridge});
-    Expect(cases);
-
-    // Inserted as sent, cut at the length where that is shorter: AT-SPI
-    // counts bytes of UTF-8, or -1 for all.
-    const struct {
-        QVariantList args;
-        const char* text;
-    } inserts[] = {{{4, "23", 1}, "Add12"},
-                   {{0, QStringLiteral("\u00e9"), 2}, "\u00e9Add12"},
-                   {{6, "xyz", -1}, "\u00e9Add12xyz"},
-                   {{0, "", 1000}, "\u00e9Add12xyz"}};
-    for (const auto& insert : inserts) {
-        EXPECT_EQ(Call(name, QStringLiteral("org.a11y.atspi.EditableText"),
-                       QStringLiteral("InsertText"), insert.args),
-                  "true");
-        EXPECT_EQ(field->text(), QString::fromUtf8(insert.text));
-    }
-    // The character itself, not its first byte.
-    EXPECT_EQ(Call(name, QStringLiteral("org.a11y.atspi.Text"),
-                   QStringLiteral("GetCharacterAtOffset"), {0}),
-              "233");
-}
-
 // What the user could not type into now, a tool does not edit either.
 TEST_F(AtSpiCallsTest, EditsOfAFieldTheUserCannotTypeIntoAreRefused) {
     QLineEdit* closed = InspectorForm->StringGridInput->findChild<QLineEdit*>();
@@ -369,7 +139,7 @@ TEST_F(AtSpiCallsTest, EditsOfAFieldTheUserCannotTypeIntoAreRefused) {
                 {path, "EditableText", "InsertText", {0, "7", 1}, "false"},
                 {path, "EditableText", "DeleteText", {0, 0}, "false"},
                 {path, "EditableText", "PasteText", {0}, "false"},
-                {path, "EditableText", "CopyText", {0, 0}, Bridge}});
+                {path, "EditableText", "CopyText", {0, 0}, "true"}});
     }
     EXPECT_EQ(field->text(), "Add1");
 }
@@ -464,7 +234,12 @@ TEST_F(AtSpiCallsTest, CallsTheBridgeDoesNotServeAreRefused) {
          "Set",
          {"org.a11y.atspi.Accessible", "Name", V("x")},
          "UnknownProperty"},
-        {root, "Properties", "Set", {"org.a11y.atspi.Application", "Id", V(7)}, Bridge},
+        {root, "Properties", "Set", {"org.a11y.atspi.Application", "Id", V(7)}, ""},
+        {root, "Properties", "Get", {"org.a11y.atspi.Application", "Id"}, "7"},
+        {root, "Properties", "Set", {"org.a11y.atspi.Application", "Id", V("8")}, "InvalidArgs"},
+        {root, "Properties", "Set", {"org.a11y.atspi.Application", "Id", V(8u)}, "InvalidArgs"},
+        {root, "Properties", "Get", {"org.a11y.atspi.Application", "Id"}, "7"},
+        {pane, "Properties", "Set", {"org.a11y.atspi.Application", "Id", V(9)}, "UnknownInterface"},
         {root, "Application", "SetId", {}, "UnknownMethod"},
         {root, "Application", "GetLocale", {U(0)}, Bridge},
     });
