@@ -77,17 +77,21 @@ def compare(app, what):
             f"({len(fresh)} objects)", "; ".join(differing[:6]))
 
 
+def activations_and_focus(heard):
+    """A listener that notes each window activated and each focus, as (event, role, name)."""
+    def hear(event):
+        if event.type.startswith("window:activate") or event.type.startswith("focus:"):
+            heard.append((event.type.rstrip(":"), event.source.getRole(), event.source.name))
+    return hear
+
+
 def run_checks(session):
     try:
         import pyatspi
 
         # What a screen reader listens to, registered before the editor runs.
         heard = []
-
-        def hear(event):
-            if event.type.startswith("window:activate") or event.type.startswith("focus:"):
-                heard.append((event.type.rstrip(":"), event.source.getRole(),
-                              event.source.name))
+        hear = activations_and_focus(heard)
 
         pyatspi.Registry.registerEventListener(
             hear, "object:state-changed", "object:children-changed", "object:property-change",
@@ -206,11 +210,7 @@ def bad_icon_start(session, folder):
     Atspi.set_timeout(int(ANSWER_LIMIT * 4000), -1)
     try:
         heard = []
-
-        def hear(event):
-            if event.type.startswith("window:activate") or event.type.startswith("focus:"):
-                heard.append((event.type.rstrip(":"), event.source.getRole(),
-                              event.source.name))
+        hear = activations_and_focus(heard)
 
         pyatspi.Registry.registerEventListener(hear, "window:activate", "focus:")
         session.start_editor(work)
