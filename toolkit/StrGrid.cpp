@@ -1,8 +1,8 @@
 #include "toolkit/StrGrid.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/StrGridModel.h"
 
-#include <QAbstractTableModel>
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
@@ -16,102 +16,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <map>
-
-// The grid's texts and objects, kept apart from the number of rows shown so
-// that rows hidden by a smaller row count come back unchanged.
-class TStringGridModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : FRowCount;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : TStringGrid::ColCount;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole)
-            return Text(index.column(), index.row());
-        return {};
-    }
-    // Assistive tools read a row by its heading: the fixed column's text,
-    // not the row's number.
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || section < 0)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        if (orientation == Qt::Vertical)
-            return Text(0, section);
-        if (section < FTitles.size())
-            return FTitles.at(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    void SetTitles(const QStringList& titles) {
-        FTitles = titles;
-        emit headerDataChanged(Qt::Horizontal, 0, TStringGrid::ColCount - 1);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        if (index.column() < TStringGrid::FixedCols)
-            return Qt::ItemIsEnabled;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    }
-
-    QString Text(int col, int row) const {
-        const TCell* cell = Find(col, row);
-        return cell ? cell->Text : QString();
-    }
-    void* Object(int col, int row) const {
-        const TCell* cell = Find(col, row);
-        return cell ? cell->Object : nullptr;
-    }
-    void SetText(int col, int row, const QString& text) {
-        if (!ValidCell(col, row))
-            return;
-        FCells[row][col].Text = text;
-        if (row < FRowCount)
-            emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
-    }
-    void SetObject(int col, int row, void* object) {
-        if (ValidCell(col, row))
-            FCells[row][col].Object = object;
-    }
-    void SetRowCount(int count) {
-        if (count < FRowCount) {
-            beginRemoveRows({}, count, FRowCount - 1);
-            FRowCount = count;
-            endRemoveRows();
-        } else if (count > FRowCount) {
-            beginInsertRows({}, FRowCount, count - 1);
-            FRowCount = count;
-            endInsertRows();
-        }
-    }
-
-private:
-    struct TCell {
-        QString Text;
-        void* Object = nullptr;
-    };
-
-    static bool ValidCell(int col, int row) {
-        return col >= 0 && col < TStringGrid::ColCount && row >= 0;
-    }
-    const TCell* Find(int col, int row) const {
-        if (!ValidCell(col, row))
-            return nullptr;
-        const auto found = FCells.find(row);
-        return found == FCells.end() ? nullptr : &found->second[col];
-    }
-
-    // Sparse: a cell exists once it is written.
-    std::map<int, std::array<TCell, TStringGrid::ColCount>> FCells;
-    QStringList FTitles;
-    int FRowCount = 5;
-};
 
 namespace {
 
@@ -564,89 +469,11 @@ bool TStringGrid::GridFocused() const {
     return focus && (focus == this || isAncestorOf(focus));
 }
 
-void TStringGrid::OpenEditor(TOpenMode mode) {
-    if (!FEditing || FEditorOpen)
-        return;
-    // The editor takes the focus before it takes its text, all before the
-    // next paint: assistive tools hear of the editor leaving the cell first
-    // and then of its text, not of text in a field they were never told of.
-    FEditRow = Row();
-    FEditorOpen = true;
-    scrollTo(FModel->index(FEditRow, FixedCols));
-    PlaceEditor();
-    FEditor->show();
-    if (window()->focusWidget() == this) {
-        FInternalFocus = true;
-        FEditor->setFocus(Qt::OtherFocusReason);
-        FInternalFocus = false;
-    }
-    LoadEditor();
-    if (mode == TOpenMode::CaretAtEnd) {
-        FEditor->deselect();
-        FEditor->end(false);
-    }
-}
-
-void TStringGrid::LoadEditor() {
-    // A get-edit-text handler that writes the cell does not start it again.
-    if (FLoading)
-        return;
-    FLoading = true;
-    FEditRow = Row();
-    QString value = Cells(FixedCols, FEditRow);
-    Guarded([&] { emit OnGetEditText(FixedCols, FEditRow, value); });
-    FEditor->setText(value);
-    FEditor->selectAll();
-    FLoading = false;
-    // Assistive tools name the editor after its row's heading.
-    FEditor->setAccessibleName(Cells(0, FEditRow));
-}
-
-void TStringGrid::CloseEditor(bool reportFinalText) {
-    if (!FEditorOpen)
-        return;
-    FEditorOpen = false;
-    const int row = FEditRow;
-    const QString text = FEditor->text();
-    // Keep the focus in the grid rather than let Qt pass it on from the
-    // hidden editor (also for a window that is not active).
-    const bool editorFocused = window()->focusWidget() == FEditor;
-    if (editorFocused)
-        FocusGridQuietly();
-    FEditor->hide();
-    if (reportFinalText) {
-        FModel->SetText(FixedCols, row, text);
-        Guarded([&] { emit OnSetEditText(FixedCols, row, text); });
-    }
-    if (editorFocused)
-        AnnounceCurrentCell();
-}
-
-void TStringGrid::PlaceEditor() {
-    // Where the cell stands also while the grid is hidden, for when it is
-    // shown again.
-    if (FEditorOpen)
-        FEditor->setGeometry(QTableView::visualRect(FModel->index(FEditRow, FixedCols)));
-}
-
 QRect TStringGrid::visualRect(const QModelIndex& index) const {
     // Qt's assistive interfaces take a cell's place, and whether it is
     // showing, from here: the cells of a grid on a sheet not shown would be
     // read as showing, where the shown sheet's cells are.
     return isVisible() ? QTableView::visualRect(index) : QRect();
-}
-
-void TStringGrid::EditorTextChanged(const QString& text) {
-    if (!FEditorOpen || FLoading)
-        return;
-    const int row = FEditRow;
-    FModel->SetText(FixedCols, row, text);
-    Guarded([&] { emit OnSetEditText(FixedCols, row, text); });
-}
-
-void TStringGrid::ShowEditorIfAlways() {
-    if (FAlwaysShowEditor && !FEditorOpen && GridFocused())
-        OpenEditor(TOpenMode::SelectAll);
 }
 
 void TStringGrid::UserMoveTo(int row) {
@@ -690,9 +517,4 @@ void TStringGrid::AnnounceCurrentCell() {
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(index);
     QAccessible::updateAccessibility(&focus);
-}
-
-void TStringGrid::ReloadIfEditorCell(int col, int row) {
-    if (FEditorOpen && col == FixedCols && row == FEditRow)
-        LoadEditor();
 }
