@@ -20,6 +20,10 @@ namespace {
 // A window manager answers a request for a frame within a few milliseconds;
 // a busy machine gets some slack, and one that never answers costs no more.
 constexpr std::chrono::milliseconds AnswerWait(500);
+// A manager still setting itself up (mutter on a busy machine) may report a
+// window it has not framed yet as having no frame; such a report is taken
+// only when no other has come for this long.
+constexpr std::chrono::milliseconds NoFrameWait(150);
 
 struct TFree {
     void operator()(void* reply) const { std::free(reply); }
@@ -178,12 +182,13 @@ std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows) {
     for (size_t i = 0; i < windows.size(); ++i)
         ids[i] = xcb_window_t(windows[i]->winId());
     std::vector<bool> known(windows.size(), false);
-    const auto readReported = [&] {
+    const auto readReported = [&](bool takeNoFrame) {
         bool all = true;
         for (size_t i = 0; i < windows.size(); ++i) {
             if (known[i])
                 continue;
-            if (const auto extents = ReadExtents(connection, ids[i], atoms.extents)) {
+            const auto extents = ReadExtents(connection, ids[i], atoms.extents);
+            if (extents && (takeNoFrame || !extents->isNull())) {
                 frames[i] = *extents;
                 known[i] = true;
             } else {
@@ -192,7 +197,8 @@ std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows) {
         }
         return all;
     };
-    if (readReported())
+    const auto start = std::chrono::steady_clock::now();
+    if (readReported(false))
         return frames;
 
     // A manager that answers requests does so for windows not yet mapped; one
@@ -208,10 +214,12 @@ std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows) {
     }
     if (awaited && (answers || ManagerSupports(connection, root, atoms.supported, atoms.extents))) {
         xcb_flush(connection);
-        const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
-        while (!readReported() && std::chrono::steady_clock::now() < deadline)
+        const auto deadline = start + AnswerWait;
+        while (!readReported(std::chrono::steady_clock::now() >= start + NoFrameWait) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    readReported(true);
     // A manager that reports nothing still draws a frame around a mapped
     // window, which Qt finds among the window's ancestors.
     for (size_t i = 0; i < windows.size(); ++i)

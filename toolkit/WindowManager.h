@@ -15,7 +15,8 @@ class QWidget;
 // manager that announces it answers before mapping
 // (_NET_REQUEST_FRAME_EXTENTS) is asked, and a shown window's frame is
 // awaited until the manager reports it (_NET_FRAME_EXTENTS), together and for
-// half a second at most; a shown window that gets no report has the frame Qt
+// half a second at most (a report of no frame is taken only after 150 ms
+// without a frame); a shown window that gets no report has the frame Qt
 // finds around it. No margins where no window manager runs or none answers,
 // and off X.
 std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows);
