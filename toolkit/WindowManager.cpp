@@ -94,13 +94,17 @@ bool ManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
-void RequestExtents(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
-                    xcb_atom_t request) {
+// A client message about a window, sent to the root as the window manager
+// expects requests of its clients and task bars.
+void SendToManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                   xcb_atom_t type, uint32_t first = 0, uint32_t second = 0) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = request;
+    message.type = type;
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
@@ -126,16 +130,8 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 // _NET_ACTIVE_WINDOW from a task bar or pager (source 2), which managers
 // honour without weighing it against the user's last input.
 void SendActivation(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = InternAtom(connection, "_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, RootOf(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    SendToManager(connection, RootOf(connection), window,
+                  InternAtom(connection, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME);
     xcb_flush(connection);
 }
 
@@ -209,7 +205,7 @@ std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows) {
         if (known[i])
             continue;
         if (answers)
-            RequestExtents(connection, root, ids[i], atoms.request);
+            SendToManager(connection, root, ids[i], atoms.request);
         awaited = awaited || answers || windows[i]->isVisible();
     }
     if (awaited && (answers || ManagerSupports(connection, root, atoms.supported, atoms.extents))) {
