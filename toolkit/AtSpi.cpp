@@ -121,10 +121,10 @@ private:
     static QDBusVirtualObject* FindBridge() {
         QObject* bridge = QDBusConnection(QString::fromLatin1(AtSpiConnection))
                               .objectRegisteredAt(QString::fromLatin1(AtSpiEventController));
-        const auto found =
-            bridge
-                ? bridge->findChildren<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly)
-                : QList<QDBusVirtualObject*>();
+        if (!bridge)
+            return nullptr;
+        const QList<QDBusVirtualObject*> found =
+            bridge->findChildren<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly);
         return found.size() == 1 ? found.first() : nullptr;
     }
 
@@ -242,8 +242,8 @@ void StandInFrontOfBridge() {
     // A tool hears of the application only now: tell it where the user is,
     // unless the windows are still being shown (then that comes after).
     // Once the event is done: until then the bridge drops what it is told.
-    QMetaObject::invokeMethod(
-        qApp, [] { AnnounceActiveWindow(); }, Qt::QueuedConnection);
+    const auto announce = [] { AnnounceActiveWindow(); };
+    QMetaObject::invokeMethod(qApp, announce, Qt::QueuedConnection);
 }
 
 class TBridgeWatch : public QAccessible::ActivationObserver {
