@@ -25,6 +25,13 @@ INSPECTOR = "Object Inspector"
 failures = []
 
 
+def check_no_sanitizer_report(output):
+    """Fails on anything the editor's sanitizers, when built with them, printed."""
+    reports = [line for line in output.splitlines()
+               if "Sanitizer" in line or "runtime error:" in line]
+    check(not reports, "no sanitizer reported anything", "\n".join(reports[:10]))
+
+
 def check(ok, what, detail=""):
     print(("ok      " if ok else "FAILED  ") + what + ("" if ok else f": {detail}"), flush=True)
     if not ok:

@@ -202,9 +202,7 @@ def run_checks(exe, folder):
     finally:
         output = session.editor_output() if session.editor is not None else ""
         session.end()
-        reports = [line for line in output.splitlines()
-                   if "Sanitizer" in line or "runtime error:" in line]
-        c.check(not reports, "no sanitizer reported anything", "\n".join(reports[:10]))
+        c.check_no_sanitizer_report(output)
 
 
 if __name__ == "__main__":
