@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "toolkit/Application.h"
+#include "toolkit/accessible/Accessible.h"
+#include "toolkit/atspi/AtSpi.h"
 
 #include <memory>
 
@@ -15,5 +17,8 @@ int main(int argc, char** argv) {
         const WindowSystemFailureReport report(argv0);
         app = std::make_unique<TApplication>(argc, argv);
     }
+    // Before any window is made: Qt makes a widget's interface once.
+    InstallAccessibleFactory();
+    InstallAtSpiFront();
     return RunEditor(*app);
 }

@@ -12,9 +12,11 @@
 #include "engine/IFEng.h"
 #include "inspector/InspForm.h"
 #include "palette/PalForm.h"
-#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Application.h"
 #include "toolkit/StrGrid.h"
+#include "toolkit/accessible/Accessible.h"
+#include "toolkit/atspi/AccessibleEvents.h"
+#include "toolkit/atspi/AtSpi.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -540,6 +542,9 @@ int main(int argc, char** argv) {
         return 1;
     DefaultMessageHandler = qInstallMessageHandler(QuietMessageHandler);
     TApplication app(argc, argv);
+    // As the program's start does.
+    InstallAccessibleFactory();
+    InstallAtSpiFront();
     // What the installed program's name gives.
     app.SetTitle(QStringLiteral("ombrel"));
     app.SetErrorReporter([](const QString&, const QString& text) {

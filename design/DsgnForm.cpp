@@ -3,8 +3,8 @@
 #include "design/RvComp.h"
 #include "palette/PalForm.h"
 #include "resources/Resources.h"
-#include "toolkit/Accessible.h"
 #include "toolkit/ScrollSurface.h"
+#include "toolkit/describe/Describe.h"
 #include "ui_DsgnForm.h"
 
 #include <QVBoxLayout>

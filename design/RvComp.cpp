@@ -2,12 +2,11 @@
 
 #include "engine/IFEng.h"
 #include "palette/PalForm.h"
-#include "toolkit/Accessible.h"
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Form.h"
-#include "toolkit/ScreenReader.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QAccessible>
 #include <QAction>

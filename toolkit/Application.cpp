@@ -1,9 +1,8 @@
 #include "toolkit/Application.h"
 
-#include "toolkit/Accessible.h"
-#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Form.h"
 #include "toolkit/WindowManager.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -66,15 +65,18 @@ TApplication::TApplication(int argc, char** argv)
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         setStyle(classic);
     setPalette(ClassicPalette());
-    InstallAccessibleFactory();
     // Closing the main form ends the run; no other window does.
     setQuitOnLastWindowClosed(false);
+    SetFormKeeper(this);
+    SetFailureReport([this](std::exception_ptr error) { ReportException(std::move(error)); });
     FTitle = TitleFromExecutable(argc > 0 && argv ? QString::fromLocal8Bit(argv[0]) : QString());
     connect(this, &QApplication::focusChanged, this, &TApplication::ActiveControlChanged);
 }
 
 TApplication::~TApplication() {
     DestroyForms();
+    SetFailureReport({});
+    SetFormKeeper(nullptr);
     Application = nullptr;
 }
 
@@ -183,6 +185,13 @@ void TApplication::EndStartUp() {
 
 void TApplication::ShownAtStartUp(TForm* form) {
     FShownLast = form;
+}
+
+bool TApplication::TakesActivation(TForm* form) {
+    if (!FStartingUp)
+        return false;
+    ShownAtStartUp(form);
+    return true;
 }
 
 void TApplication::StartUpSettled() {

@@ -2,6 +2,9 @@
 // The application object: form creation order, the main-window rule, the
 // default error report and the one application-wide focus-change handler.
 
+#include "toolkit/Form.h"
+#include "toolkit/Guarded.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -10,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class TForm;
 class QPalette;
 class QWindow;
 
@@ -20,7 +22,7 @@ QPalette ClassicPalette();
 // Receives what the default error report shows; tests install a recorder.
 using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
 
-class TApplication : public QApplication {
+class TApplication : public QApplication, public TFormKeeper {
     Q_OBJECT
 public:
     // The editor takes no arguments, and Qt is given none of them: only the
@@ -86,8 +88,14 @@ public:
     // each its own task-bar entry) brings all of them back, each in the state
     // it had (a maximised one maximised), and activates the form that was
     // active before. Hidden forms stay hidden. Each form reports here.
-    void FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem);
-    void FormActivated(TForm* form);
+    void FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem) override;
+    void FormActivated(TForm* form) override;
+
+    // The rest of what the forms tell their keeper.
+    bool IsMainForm(const TForm* form) const override { return form == FMainForm; }
+    void MainFormClosed() override { Terminate(); }
+    bool TakesActivation(TForm* form) override;
+    void FormDestroyed(TForm* form) override { ForgetReceiver(form); }
 
 private:
     void AddForm(TForm* form, std::function<void()> clearReference);
@@ -129,17 +137,6 @@ private:
 
 // The one application object (null outside a run).
 extern TApplication* Application;
-
-// Runs an event handler: a failure ends that handler only and goes to the
-// default error report.
-template <class F> void Guarded(F&& handler) noexcept {
-    try {
-        handler();
-    } catch (...) {
-        if (Application)
-            Application->ReportException(std::current_exception());
-    }
-}
 
 // Gives a control the keyboard focus, activating its window first, so that
 // the focus change is reported at once.

@@ -1,9 +1,9 @@
 #include "toolkit/Form.h"
 
-#include "toolkit/Accessible.h"
-#include "toolkit/Application.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Guarded.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -13,6 +13,14 @@
 #include <QPixmapCache>
 
 #include <algorithm>
+
+namespace {
+TFormKeeper* Keeper = nullptr;
+} // namespace
+
+void SetFormKeeper(TFormKeeper* keeper) {
+    Keeper = keeper;
+}
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     // Qt takes a plain top-level widget for a client area; assistive tools
@@ -30,8 +38,8 @@ TForm::~TForm() {
     FComponents.clear();
     FIndexed.clear();
     FByName.clear();
-    if (Application)
-        Application->ForgetReceiver(this);
+    if (Keeper)
+        Keeper->FormDestroyed(this);
 }
 
 bool IsValidIdent(const QString& name) {
@@ -234,9 +242,7 @@ void TForm::Show() {
     raise();
     // At start-up the window system activates each window as it maps it;
     // the sequence asks for the last one at its end.
-    if (Application && Application->StartingUp())
-        Application->ShownAtStartUp(this);
-    else
+    if (!Keeper || !Keeper->TakesActivation(this))
         activateWindow();
 }
 
@@ -260,12 +266,12 @@ void TForm::closeEvent(QCloseEvent* event) {
     });
     if (!handled)
         return;
-    const bool isMain = Application && Application->MainForm() == this;
+    const bool isMain = Keeper && Keeper->IsMainForm(this);
     switch (action) {
     case caHide:
     case caFree:
         if (isMain)
-            Application->Terminate();
+            Keeper->MainFormClosed();
         else
             hide();
         break;
@@ -279,13 +285,13 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (!Application || !isWindow())
+    if (!Keeper || !isWindow())
         return;
     if (event->type() == QEvent::WindowStateChange)
-        Application->FormStateChanged(
-            this, static_cast<QWindowStateChangeEvent*>(event)->oldState(), event->spontaneous());
+        Keeper->FormStateChanged(this, static_cast<QWindowStateChangeEvent*>(event)->oldState(),
+                                 event->spontaneous());
     else if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Application->FormActivated(this);
+        Keeper->FormActivated(this);
 }
 
 void TForm::mousePressEvent(QMouseEvent* event) {

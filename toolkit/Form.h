@@ -17,6 +17,28 @@ QPixmap LoadPicture(const char* path);
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
+class TForm;
+
+// The one object that keeps the forms, the application object: told what
+// becomes of each form, and asked which one is the main form.
+class TFormKeeper {
+public:
+    virtual bool IsMainForm(const TForm* form) const = 0;
+    // Closing the main form ends the run.
+    virtual void MainFormClosed() = 0;
+    // True when the keeper activates the form later (during start-up).
+    virtual bool TakesActivation(TForm* form) = 0;
+    virtual void FormStateChanged(TForm* form, Qt::WindowStates oldState, bool byWindowSystem) = 0;
+    virtual void FormActivated(TForm* form) = 0;
+    virtual void FormDestroyed(TForm* form) = 0;
+
+protected:
+    ~TFormKeeper() = default;
+};
+
+// The keeper every form reports to (null: none, outside a run).
+void SetFormKeeper(TFormKeeper* keeper);
+
 class TForm : public QWidget {
     Q_OBJECT
     // Stored layout settings, written by the window's layout file. Width and

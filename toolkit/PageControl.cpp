@@ -1,7 +1,7 @@
 #include "toolkit/PageControl.h"
 
-#include "toolkit/AccessibleEvents.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "toolkit/ScrollSurface.h"
 
-#include "toolkit/Accessible.h"
-#include "toolkit/Application.h"
+#include "toolkit/Guarded.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QApplication>
 #include <QChildEvent>

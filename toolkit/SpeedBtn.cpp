@@ -1,7 +1,7 @@
 #include "toolkit/SpeedBtn.h"
 
-#include "toolkit/AccessibleEvents.h"
-#include "toolkit/Application.h"
+#include "toolkit/Guarded.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QAccessible>
 #include <QApplication>

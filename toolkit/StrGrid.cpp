@@ -1,6 +1,6 @@
 #include "toolkit/StrGrid.h"
 
-#include "toolkit/Application.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/StrGridModel.h"
 
 #include <QAccessible>
@@ -17,6 +17,10 @@
 
 #include <algorithm>
 #include <limits>
+
+static_assert(TStringGridModel::ColCount == TStringGrid::ColCount &&
+                  TStringGridModel::FixedCols == TStringGrid::FixedCols,
+              "the grid shows the columns its cells hold");
 
 namespace {
 

@@ -3,7 +3,7 @@
 // without its final text. (Its keys and input-method text: StrGrid.cpp.)
 #include "toolkit/StrGrid.h"
 
-#include "toolkit/Application.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/StrGridModel.h"
 
 #include <QLineEdit>

@@ -2,8 +2,6 @@
 // The string grid's cells: texts and objects, kept apart from the number of
 // rows shown. Used by the grid and its editor only.
 
-#include "toolkit/StrGrid.h"
-
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -16,11 +14,15 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The grid's shape: a fixed heading column and one of values.
+    static constexpr int ColCount = 2;
+    static constexpr int FixedCols = 1;
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : FRowCount;
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : TStringGrid::ColCount;
+        return parent.isValid() ? 0 : ColCount;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole)
@@ -40,12 +42,12 @@ public:
     }
     void SetTitles(const QStringList& titles) {
         FTitles = titles;
-        emit headerDataChanged(Qt::Horizontal, 0, TStringGrid::ColCount - 1);
+        emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid())
             return Qt::NoItemFlags;
-        if (index.column() < TStringGrid::FixedCols)
+        if (index.column() < FixedCols)
             return Qt::ItemIsEnabled;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
@@ -87,9 +89,7 @@ private:
         void* Object = nullptr;
     };
 
-    static bool ValidCell(int col, int row) {
-        return col >= 0 && col < TStringGrid::ColCount && row >= 0;
-    }
+    static bool ValidCell(int col, int row) { return col >= 0 && col < ColCount && row >= 0; }
     const TCell* Find(int col, int row) const {
         if (!ValidCell(col, row))
             return nullptr;
@@ -98,7 +98,7 @@ private:
     }
 
     // Sparse: a cell exists once it is written.
-    std::map<int, std::array<TCell, TStringGrid::ColCount>> FCells;
+    std::map<int, std::array<TCell, ColCount>> FCells;
     QStringList FTitles;
     int FRowCount = 5;
 };

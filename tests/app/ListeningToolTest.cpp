@@ -13,10 +13,10 @@
 #include "palette/PalForm.h"
 #include "support/EditorDriver.h"
 #include "support/GuiTest.h"
-#include "toolkit/AccessibleEvents.h"
 #include "toolkit/PageControl.h"
 #include "toolkit/ScrollSurface.h"
 #include "toolkit/StrGrid.h"
+#include "toolkit/atspi/AccessibleEvents.h"
 
 #include <QAccessible>
 #include <QApplication>

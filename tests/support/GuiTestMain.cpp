@@ -2,6 +2,8 @@
 // offscreen platform, so that no display is needed.
 
 #include "toolkit/Application.h"
+#include "toolkit/accessible/Accessible.h"
+#include "toolkit/atspi/AtSpi.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
+    // As the program's start does.
+    InstallAccessibleFactory();
+    InstallAtSpiFront();
     // What the installed program's name gives.
     app.SetTitle(QStringLiteral("ombrel"));
     return RUN_ALL_TESTS();

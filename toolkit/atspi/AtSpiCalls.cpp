@@ -1,6 +1,6 @@
-#include "toolkit/AtSpiCalls.h"
+#include "toolkit/atspi/AtSpiCalls.h"
 
-#include "toolkit/AtSpiText.h"
+#include "toolkit/atspi/AtSpiText.h"
 
 #include <QAccessible>
 #include <QDBusArgument>

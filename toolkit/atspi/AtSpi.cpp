@@ -1,8 +1,8 @@
-#include "toolkit/AtSpi.h"
+#include "toolkit/atspi/AtSpi.h"
 
-#include "toolkit/AccessibleEvents.h"
-#include "toolkit/AtSpiCalls.h"
-#include "toolkit/ScreenReader.h"
+#include "toolkit/atspi/AccessibleEvents.h"
+#include "toolkit/atspi/AtSpiCalls.h"
+#include "toolkit/atspi/ScreenReader.h"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -262,6 +262,7 @@ void InstallAtSpiFront() {
     static const bool installed = [] {
         qDBusRegisterMetaType<QMap<QString, QString>>();
         qDBusRegisterMetaType<TAtSpiObjectRef>();
+        FollowAccessibleNotices();
         static TBridgeWatch watch;
         QAccessible::installActivationObserver(&watch);
         if (QAccessible::isActive())

@@ -4,5 +4,7 @@
 
 // Watches for Qt's AT-SPI bridge and, once it is on the bus, answers the
 // questions it gets wrong and tells listening tools what it never reports
-// (AccessibleEvents.h). Once per process is enough.
+// (AccessibleEvents.h), the widgets' announcements among them. Once per
+// process is enough; the program's start calls it, after the accessible
+// interfaces are installed and before any window is made.
 void InstallAtSpiFront();

@@ -1,4 +1,4 @@
-#include "toolkit/AtSpiText.h"
+#include "toolkit/atspi/AtSpiText.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -4,9 +4,6 @@
 // The desktop says so on the session bus, in the accessibility bus
 // launcher's ScreenReaderEnabled (org.a11y.Status at /org/a11y/bus).
 
-// From now on follows what the desktop says. Once per process is enough.
+// From now on follows what the desktop says, for ScreenReaderRunning
+// (describe/Describe.h). Once per process is enough.
 void WatchScreenReader();
-
-// What the desktop last said, while accessibility is on; false before it
-// has answered, and without a desktop to say it.
-bool ScreenReaderRunning();

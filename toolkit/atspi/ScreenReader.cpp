@@ -1,6 +1,7 @@
-#include "toolkit/ScreenReader.h"
+#include "toolkit/atspi/ScreenReader.h"
 
-#include <QAccessible>
+#include "toolkit/describe/Describe.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -19,8 +20,6 @@ constexpr char StatusInterface[] = "org.a11y.Status";
 constexpr char Property[] = "ScreenReaderEnabled";
 constexpr char PropertiesInterface[] = "org.freedesktop.DBus.Properties";
 
-bool Running = false;
-
 // Asks once, without waiting for the answer: nothing the user does waits on
 // the session bus.
 void Read(const QDBusConnection& bus) {
@@ -32,7 +31,7 @@ void Read(const QDBusConnection& bus) {
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QDBusVariant> reply = *w;
         if (reply.isValid())
-            Running = reply.value().variant().toBool();
+            SetScreenReaderRunning(reply.value().variant().toBool());
         w->deleteLater();
     });
 }
@@ -51,7 +50,7 @@ public slots:
             return;
         if (const auto found = changed.constFind(QString::fromLatin1(Property));
             found != changed.constEnd())
-            Running = found->toBool();
+            SetScreenReaderRunning(found->toBool());
         else if (invalidated.contains(QString::fromLatin1(Property)))
             Read(FBus);
     }
@@ -74,10 +73,6 @@ void WatchScreenReader() {
         return true;
     }();
     (void)watching;
-}
-
-bool ScreenReaderRunning() {
-    return Running && QAccessible::isActive();
 }
 
 #include "ScreenReader.moc"

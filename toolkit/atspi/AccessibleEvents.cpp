@@ -1,6 +1,7 @@
-#include "toolkit/AccessibleEvents.h"
+#include "toolkit/atspi/AccessibleEvents.h"
 
-#include "toolkit/Accessible.h"
+#include "toolkit/accessible/Accessible.h"
+#include "toolkit/describe/Describe.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,12 +62,15 @@ struct TTold {
 
 void OnAccessibilityUpdate(QAccessibleEvent* event);
 
-class TMirror : public QObject {
+class TMirror : public QObject, public TAccessibleNotices {
 public:
     TMirror() {
         FTimer.setSingleShot(true);
         FTimer.setInterval(0);
         QObject::connect(&FTimer, &QTimer::timeout, [this] { Sync(); });
+        SetAccessibleNotices(this);
+        if (ActivationNoticesHeld())
+            Hold(true);
     }
 
     void Listen(TAccessibleEventSink* sink) {
@@ -82,8 +86,6 @@ public:
         FSilent = true;
         Sync();
     }
-
-    bool Held() const { return FHeld; }
 
     // Held, and no modal box up: a box shown while the windows are being
     // shown (an error at start-up) is read as any other, for as long as it
@@ -162,7 +164,9 @@ public:
             FTimer.start();
     }
 
-    void AnnounceUserAt(QWidget* control, int child) {
+    void HoldChanged(bool hold) override { Hold(hold); }
+
+    void UserAt(QWidget* control, int child) override {
         if (!FSink)
             return;
         FPendingFocus.push_back({control, child});
@@ -372,16 +376,8 @@ void TellAccessibleChangesNow() {
     Mirror().Sync();
 }
 
-void AnnounceUserAt(QWidget* control, int child) {
-    Mirror().AnnounceUserAt(control, child);
-}
-
-void HoldActivationNotices(bool hold) {
-    Mirror().Hold(hold);
-}
-
-bool ActivationNoticesHeld() {
-    return Mirror().Held();
+void FollowAccessibleNotices() {
+    Mirror();
 }
 
 void AnnounceActiveWindow() {

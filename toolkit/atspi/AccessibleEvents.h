@@ -36,24 +36,14 @@ public:
 // listening, it reads afresh. Does not own sink. Needs QAccessible active.
 void ListenToAccessibleChanges(TAccessibleEventSink* sink);
 
+// From now on the widgets' announcements and the hold on activation notices
+// (describe/Describe.h) reach listening tools. Once per process is enough;
+// ListenToAccessibleChanges does it as well.
+void FollowAccessibleNotices();
+
 // Compares the windows with what the listening tool was last told now
 // instead of once the current event is handled.
 void TellAccessibleChangesNow();
-
-// After the changes of the current event have been told, tells listening
-// tools that the user is at control: for a control that never takes the
-// keyboard focus, such as a speed button the user just pressed, so that a
-// screen reader reads it with its new state. With child, at that child of
-// control's accessible (a tab of a tab bar).
-void AnnounceUserAt(QWidget* control, int child = -1);
-
-// While held, window activations and focus changes are not told: the
-// windows are still being shown and activated one by one, and a screen
-// reader would read each one out. A modal box shown meanwhile (an error) is
-// told as ever while it is up. Releasing tells the active window and the
-// focused control once. Questions are never held.
-void HoldActivationNotices(bool hold);
-bool ActivationNoticesHeld();
 
 // Tells listening tools which window is active and which control has the
 // focus, as if each had just been activated and focused: for a tool that

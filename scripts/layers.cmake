@@ -1,0 +1,61 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Checks that the layers point one way: no file includes one from a layer
+# above its own, and no two files include each other. Run by the build
+# (cmake -DSOURCE_DIR=<top> -P layers.cmake); README.md shows the map.
+
+# Each folder, and what it may include besides itself.
+set(layers engine toolkit/describe toolkit toolkit/accessible toolkit/atspi resources palette
+           design inspector app)
+set(may_engine "")
+set(may_toolkit/describe "")
+set(may_toolkit engine toolkit/describe)
+set(may_toolkit/accessible ${may_toolkit} toolkit)
+set(may_toolkit/atspi ${may_toolkit/accessible} toolkit/accessible)
+set(may_resources ${may_toolkit} toolkit)
+set(may_palette ${may_resources} resources)
+set(may_design ${may_palette} palette)
+set(may_inspector ${may_design} design)
+set(may_app ${may_inspector} inspector toolkit/accessible toolkit/atspi)
+
+set(faults "")
+set(edges "")
+foreach(layer IN LISTS layers)
+  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "\\.(h|cpp)$" "" unit ${file})
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^#include \"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included ${line})
+      # As the compiler looks: beside the file first, then from the top.
+      if(EXISTS ${SOURCE_DIR}/${layer}/${included})
+        set(included ${layer}/${included})
+      elseif(NOT EXISTS ${SOURCE_DIR}/${included})
+        continue() # generated (forms, moc)
+      endif()
+      get_filename_component(to ${included} DIRECTORY)
+      if(NOT to STREQUAL layer AND NOT to IN_LIST may_${layer})
+        list(APPEND faults "${file} includes ${included}, from a layer above or beside ${layer}")
+      endif()
+      string(REGEX REPLACE "\\.(h|cpp)$" "" other ${included})
+      if(NOT other STREQUAL unit)
+        list(APPEND edges "${unit}>${other}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES edges)
+foreach(edge IN LISTS edges)
+  string(REPLACE ">" ";" pair ${edge})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  if("${to}>${from}" IN_LIST edges AND from STRLESS to)
+    list(APPEND faults "${from} and ${to} include each other")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layers:\n  ${text}")
+endif()
