@@ -1,5 +1,6 @@
-// Building the palette from lists of elements of the test's own: pages and
-// sheets merged by name, buttons in a row, and names that stop the building.
+// Building the palette, mostly from lists of elements of the test's own: pages
+// and sheets merged by name, buttons in a row, an empty list, names that stop
+// the building, and the window's registry of its controls.
 
 #include "PaletteTest.h"
 
