@@ -22,7 +22,7 @@ import os
 import sys
 import time
 
-import atspi_check as c
+import atspi_support as c
 
 LIMIT = float(os.environ.get("EARLY_CALLS_LIMIT", 2.0))  # seconds for one answer
 STARTS = int(os.environ.get("EARLY_CALLS_STARTS", 6))

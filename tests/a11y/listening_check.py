@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-import atspi_check as c
+import atspi_support as c
 
 ANSWER_LIMIT = 0.5  # seconds for one answer, whatever the editor is doing
 

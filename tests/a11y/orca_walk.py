@@ -32,7 +32,7 @@ import sys
 import tempfile
 import time
 
-import atspi_check as c
+import atspi_support as c
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{|\[| voice=|$)")
 ACTIVATED = re.compile(r"EVENT MANAGER: window:activate for \[frame \| (.*?)\]")

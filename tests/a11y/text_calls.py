@@ -5,7 +5,7 @@ every offset kind."""
 
 import time
 
-import atspi_check as c
+import atspi_support as c
 
 ATSPI = "org.a11y.atspi."
 TEXT = ATSPI + "Text"

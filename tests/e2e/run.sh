@@ -290,18 +290,11 @@ done
 xprop -root _NET_ACTIVE_WINDOW | grep -qi "$ctl_hex\$" ||
     fail "a click on its title bar did not make the control window active"
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
+if ! xsession_wait_exit 10; then
     snap not-closed
     fail "the editor still runs 10 s after its control window was closed"
 fi
-wait "$app_pid"
-code=$?
-app_pid=""
-[ $code -eq 0 ] || fail "the editor ended with exit code $code"
+[ "$app_code" -eq 0 ] || fail "the editor ended with exit code $app_code"
 
 failed=0
 echo "PASSED: placed, dragged and edited an element; the editor closed with exit code 0"

@@ -104,6 +104,11 @@ private:
     TPalletteForm::BuilderFactory FDefaultBuilder = TPalletteForm::MakeBuilder;
 };
 
+// Where a test clicks a control.
+inline QPoint Centre(const QWidget* widget) {
+    return widget->rect().center();
+}
+
 // What the palette shows, read back the way its parts are reached.
 inline QStringList SelectorTexts(const TPalletteForm* palette) {
     QStringList texts;

@@ -110,6 +110,24 @@ xsession_window_id() {
     done
 }
 
+# xsession_wait_exit SECONDS: waits up to SECONDS for the editor ($app_pid)
+# to end, as it should once its control window is closed; then sets
+# $app_code to its exit code and clears $app_pid, so that the clean-up leaves
+# it be. Returns 1, with the editor still running, when it has not ended in
+# time.
+# shellcheck disable=SC2034 # app_code is for the caller
+xsession_wait_exit() {
+    local _
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && return 1
+    app_code=0
+    wait "$app_pid" || app_code=$?
+    app_pid=""
+}
+
 # xsession_window_frame TITLE: waits for a visible window titled exactly TITLE
 # on $DISPLAY (xsession_window_id) and prints "ID LEFT TOP": its window id and
 # where its frame (the window manager's decoration included) stands on the

@@ -328,15 +328,8 @@ alive
 
 step "closing the control window ends the run with exit code 0"
 close "$ctl"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the editor still runs 10 s after its control window was closed"
-wait "$app_pid"
-code=$?
-app_pid=""
-[ $code -eq 0 ] || fail "the editor ended with exit code $code"
+xsession_wait_exit 10 || fail "the editor still runs 10 s after its control window was closed"
+[ "$app_code" -eq 0 ] || fail "the editor ended with exit code $app_code"
 
 failed=0
 echo "PASSED ($wm): block edge to edge (right column at $right, lower row at $lower), every window rule held"
