@@ -29,7 +29,7 @@ import sys
 import time
 
 import atspi_check as c
-from text_calls import characters_outside_the_plane, long_values_in_time
+from text_calls import characters_outside_the_plane, leading_mark_kept, long_values_in_time
 
 LIMIT = 5.0  # seconds for one answer, also under AddressSanitizer
 RANDOM_SECONDS = float(os.environ.get("RANDOM_CALLS_SECONDS", 15))
@@ -599,6 +599,7 @@ def run_checks(exe, folder):
                         p, "Accessible", "Name", "") == "Element name"), None)
                 if c.check(name_field is not None, "the name field is on the bus"):
                     long_values_in_time(editor, field, name_field)
+                    leading_mark_kept(editor, field, grid, name_field)
             # One object of each kind, and those the tool finds by the focus.
             kinds, paths = {}, editor.tree() + ([field.path] if field is not None else [])
             for path in paths:

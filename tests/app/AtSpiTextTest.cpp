@@ -211,6 +211,44 @@ TEST_F(AtSpiTextTest, CharactersOutsideTheBasicPlaneCountAsOne) {
     }
 }
 
+// A text that starts with U+FEFF (a zero-width no-break space) is edited in
+// as sent, that character included, on the inspector's editor (and so into
+// the element) and on the name field: Qt's decoding of a received call drops
+// it there, and an edit made without it must not be reported as made.
+TEST_F(AtSpiTextTest, ALeadingZeroWidthNoBreakSpaceIsEditedInAsSent) {
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        const char* member;
+        QVariantList args;
+        QString text; // the field's text after the edit
+    } edits[] = {
+        {"SetTextContents", {mark + "abc"}, mark + "abc"},
+        {"InsertText", {0, mark + "x", -1}, mark + "x" + mark + "abc"},
+        {"SetTextContents", {mark + mark}, mark + mark},
+        {"SetTextContents", {"abc"}, "abc"},
+        {"InsertText", {0, mark, 1}, mark + "abc"},
+        {"InsertText", {2, mark + mark, 1}, mark + "a" + mark + "bc"},
+        {"SetTextContents", {mark}, mark},
+    };
+    QLineEdit* editor = OpenGridEditor();
+    ASSERT_NE(editor, nullptr);
+    for (QLineEdit* field : {editor, NameField()}) {
+        const QString path = PathOf(field);
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(std::string(edit.member) + " to " + edit.text.toStdString() +
+                         (field == editor ? " in the editor" : " named"));
+            EXPECT_EQ(E(path, edit.member, edit.args), "true");
+            EXPECT_EQ(field->text(), edit.text);
+            const auto count = Call(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {Text, "CharacterCount"});
+            EXPECT_EQ(count, std::to_string(edit.text.size()));
+            if (field == editor) {
+                EXPECT_EQ(Param1(), edit.text.toStdString());
+            }
+        }
+    }
+}
+
 // The extents of any range of a long value come in time, measured on the
 // laid-out line and clipped to the field, however long the range; a value
 // longer than the name field keeps is refused, not cut.
