@@ -1,16 +1,18 @@
 #include "toolkit/DBusAsSent.h"
 
-// Qt offers no public way to a received message's bytes: the message libdbus
-// received is kept in the private part of a QDBusMessage (for its replies),
-// and libdbus reads its arguments. Only the private header's declaration of
-// that part is used here; a Qt whose QDBusMessage changes shape fails the
-// checks below when built.
+// Qt offers no public way to a received message's bytes. Qt 6.4 keeps the
+// message libdbus received in the private part of a QDBusMessage (for its
+// replies), and libdbus reads its arguments; later ones (Qt 6.8) keep only
+// its serial number, and there the strings are those Qt decoded. Only the
+// private header's declaration of that part is used here; a Qt whose
+// QDBusMessage changes shape fails the check below when built.
 #include <QtDBus/private/qdbusmessage_p.h>
 
 #include <QStringDecoder>
 
 #include <dbus/dbus.h>
 
+#include <concepts>
 #include <type_traits>
 
 namespace {
@@ -20,16 +22,30 @@ namespace {
 static_assert(std::is_standard_layout_v<QDBusMessage> &&
                   sizeof(QDBusMessage) == sizeof(QDBusMessagePrivate*),
               "QDBusMessage is no longer its private part's pointer alone");
-static_assert(std::is_same_v<decltype(QDBusMessagePrivate::msg), DBusMessage*>,
-              "QDBusMessage no longer keeps the message libdbus received");
 
-// The message as libdbus received it; none for one made in this process.
+template <class Private>
+concept KeepsReceived = requires(const Private* d) {
+    { d->msg } -> std::convertible_to<DBusMessage*>;
+};
+
+// The message as libdbus received it; none for one made in this process, or
+// where Qt keeps none.
+template <class Private> DBusMessage* ReceivedBy([[maybe_unused]] const Private* d) {
+    if constexpr (KeepsReceived<Private>)
+        return d ? d->msg : nullptr;
+    else
+        return nullptr;
+}
+
 DBusMessage* Received(const QDBusMessage& message) {
-    const QDBusMessagePrivate* d = *reinterpret_cast<QDBusMessagePrivate* const*>(&message);
-    return d ? d->msg : nullptr;
+    return ReceivedBy(*reinterpret_cast<QDBusMessagePrivate* const*>(&message));
 }
 
 } // namespace
+
+bool ReceivedStringsAreKnown() {
+    return KeepsReceived<QDBusMessagePrivate>;
+}
 
 QString StringArgumentAsSent(const QDBusMessage& message, int index) {
     const QVariantList decoded = message.arguments();

@@ -10,6 +10,7 @@
 #include "engine/IFEng.h"
 #include "inspector/InspForm.h"
 #include "toolkit/ComboBox.h"
+#include "toolkit/DBusAsSent.h"
 #include "toolkit/StrGrid.h"
 
 #include <QLineEdit>
@@ -216,6 +217,8 @@ TEST_F(AtSpiTextTest, CharactersOutsideTheBasicPlaneCountAsOne) {
 // the element) and on the name field: Qt's decoding of a received call drops
 // it there, and an edit made without it must not be reported as made.
 TEST_F(AtSpiTextTest, ALeadingZeroWidthNoBreakSpaceIsEditedInAsSent) {
+    if (!ReceivedStringsAreKnown())
+        GTEST_SKIP() << "this Qt keeps no received message: a leading U+FEFF is lost";
     const QString mark(QChar(0xFEFF));
     const struct {
         const char* member;

@@ -50,7 +50,19 @@ TEST(DBusAsSentTest, StringsAreTakenAsSent) {
         sent << c.sent;
     }
 
+    QDBusMessage call = QDBusMessage::createMethodCall(QString(), QStringLiteral("/o"),
+                                                       QStringLiteral("t.T"), QStringLiteral("M"));
+    call.setArguments(args);
+
+    // Made here, never sent: the arguments as set.
+    for (int i = 0; i < args.size(); ++i)
+        EXPECT_EQ(StringArgumentAsSent(call, i), sent.at(i)) << i;
+    EXPECT_EQ(StringArgumentAsSent(call, int(args.size())), QString());
+    EXPECT_EQ(StringArgumentAsSent(call, -1), QString());
+
     // Over a connection between two peers, as any program's call comes.
+    if (!ReceivedStringsAreKnown())
+        GTEST_SKIP() << "this Qt keeps no received message: a leading U+FEFF is lost";
     QDBusServer server(QStringLiteral("unix:tmpdir=/tmp"));
     std::unique_ptr<QDBusConnection> callee;
     QObject::connect(&server, &QDBusServer::newConnection,
@@ -60,21 +72,12 @@ TEST(DBusAsSentTest, StringsAreTakenAsSent) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return callee != nullptr; }));
     TReceiver receiver;
     ASSERT_TRUE(callee->registerVirtualObject(QStringLiteral("/o"), &receiver));
-    QDBusMessage call = QDBusMessage::createMethodCall(QString(), QStringLiteral("/o"),
-                                                       QStringLiteral("t.T"), QStringLiteral("M"));
-    call.setArguments(args);
     const QDBusMessage answer = caller.call(call, QDBus::BlockWithGui, 3000);
     EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
     EXPECT_EQ(receiver.got, sent);
     callee->unregisterObject(QStringLiteral("/o"));
     callee.reset();
     QDBusConnection::disconnectFromPeer(name);
-
-    // Made here, never sent: the arguments as set.
-    for (int i = 0; i < args.size(); ++i)
-        EXPECT_EQ(StringArgumentAsSent(call, i), sent.at(i)) << i;
-    EXPECT_EQ(StringArgumentAsSent(call, int(args.size())), QString());
-    EXPECT_EQ(StringArgumentAsSent(call, -1), QString());
 }
 
 } // namespace
