@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 . scripts/setup.sh
 
 # dpkg-shlibdeps (dpkg-dev) and file find the Qt libraries the package depends on.
-ombrel_install cmake make g++ qt6-base-dev libfontconfig-dev dpkg-dev file lintian
+ombrel_install cmake make g++ qt6-base-dev qt6-base-private-dev libdbus-1-dev libfontconfig-dev dpkg-dev \
+    file lintian
 
 build=build/package
 # Debian's compiler and linker flags (hardening: fortified functions,

@@ -27,10 +27,12 @@ ombrel_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the editor needs: the compiler, Qt, and the
-# fonts the package depends on (Liberation 2 is a transitional name from
-# Debian 13 on, which brings fonts-liberation).
-ombrel_run_packages=(cmake make g++ qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2)
+# What building and running the editor needs: the compiler, Qt (and the
+# private part of its D-Bus module with libdbus, for the strings of a call
+# exactly as sent), and the fonts the package depends on (Liberation 2 is a
+# transitional name from Debian 13 on, which brings fonts-liberation).
+ombrel_run_packages=(cmake make g++ qt6-base-dev qt6-base-private-dev libdbus-1-dev libxcb1-dev libfontconfig-dev
+    fonts-dejavu-core fonts-liberation2)
 # ... and what the tests, the benchmarks and the checks of the package's files need.
 ombrel_test_packages=("${ombrel_run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox
     xdotool x11-utils imagemagick xfwm4 wmctrl dbus-daemon desktop-file-utils appstream man-db clang-format)

@@ -31,7 +31,7 @@ import time
 import atspi_support as c
 from bus_calls import (ATSPI, INT_MAX, INT_MIN, MEMBERS, PROPERTIES, UINT_MAX, Editor, Run,
                        Unanswered, boundaries, offers)
-from text_calls import characters_outside_the_plane, long_values_in_time
+from text_calls import characters_outside_the_plane, leading_mark_kept, long_values_in_time
 from window_calls import minimised_windows, one_menu_at_a_time, showing_where_seen
 
 RANDOM_SECONDS = float(os.environ.get("RANDOM_CALLS_SECONDS", 15))
@@ -189,6 +189,7 @@ def run_checks(exe, folder):
                         p, "Accessible", "Name", "") == "Element name"), None)
                 if c.check(name_field is not None, "the name field is on the bus"):
                     long_values_in_time(editor, field, name_field)
+                    leading_mark_kept(editor, field, grid, name_field)
             # One object of each kind, and those the tool finds by the focus.
             kinds, paths = {}, editor.tree() + ([field.path] if field is not None else [])
             for path in paths:

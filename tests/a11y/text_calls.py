@@ -1,7 +1,7 @@
 """Text calls an assistive tool makes on the editor's fields, for the random
 AT-SPI client: a long value's ranges measured in time and within the field,
-and characters outside the Basic Multilingual Plane read and edited whole at
-every offset kind."""
+characters outside the Basic Multilingual Plane read and edited whole at
+every offset kind, and texts that start with U+FEFF edited in as sent."""
 
 import time
 
@@ -79,3 +79,37 @@ def characters_outside_the_plane(editor, field, grid):
     editor.call(field.path, EDITABLE, "SetTextContents", "s", ("777",))
     c.check(not wrong, "characters outside the Basic Multilingual Plane: one offset each, read "
             "and edited whole at every offset, the cell holding the same", wrong[:5])
+
+
+def leading_mark_kept(editor, field, grid, name_field):
+    """A text that starts with U+FEFF (a zero-width no-break space) is edited
+    in as sent, that character included, on the inspector's editor (and so in
+    the cell) and on the name field: the editor never reports as made an edit
+    that lost it."""
+    # Qt decodes a received string without a leading U+FEFF; the editor reads
+    # it as sent where Qt keeps the message received (Qt 6.4, not 6.8).
+    version = str(editor.prop("/org/a11y/atspi/accessible/root", "Application", "Version", ""))
+    if tuple(int(part) for part in version.split(".")[:2] if part.isdigit()) > (6, 4):
+        print(f"skipped texts that start with U+FEFF: Qt {version} keeps no received message")
+        return
+    mark = "\ufeff"
+    edits = (("SetTextContents", "s", (mark + "abc",), mark + "abc"),
+             ("InsertText", "isi", (0, mark + "x", -1), mark + "x" + mark + "abc"),
+             ("SetTextContents", "s", ("abc",), "abc"),
+             ("InsertText", "isi", (0, mark, 3), mark + "abc"),
+             ("SetTextContents", "s", (mark,), mark))
+    wrong = []
+    for path in (field.path, name_field):
+        before = editor.get(path, "Text", "GetText", "ii", (0, -1), default="")
+        for member, signature, args, text in edits:
+            outcome, done = editor.call(path, EDITABLE, member, signature, args)
+            got = editor.get(path, "Text", "GetText", "ii", (0, -1))
+            cell = text
+            if path == field.path:
+                cell = c.wait_for(lambda: c.cells(grid)[1][1] == text and text, 3) or \
+                    c.cells(grid)[1][1]
+            if (outcome, bool(done), got, cell) != ("ok", True, text, text):
+                wrong.append(f"{member}{args!r}: {outcome} {done!r}, text {got!r}, cell {cell!r}")
+        editor.call(path, EDITABLE, "SetTextContents", "s", (before,))
+    c.check(not wrong, "texts that start with U+FEFF: edited in as sent, that character "
+            "included, in the editor, its cell and the name field", wrong[:5])

@@ -1,5 +1,7 @@
 #include "toolkit/atspi/AtSpiText.h"
 
+#include "toolkit/atspi/DBusAsSent.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QDBusVariant>
@@ -307,10 +309,11 @@ std::optional<QDBusMessage> AnswerTextCall(QAccessibleInterface* object,
         return Reply(message, Replace(object, arg(0), arg(1), QString()));
     // AT-SPI counts an insertion's length in bytes of UTF-8, or -1 for the
     // whole text; Qt's bridge counts it in units and fills up to it with
-    // whatever memory holds. The text is taken as sent, cut at the length in
-    // characters where that is shorter.
+    // whatever memory holds. The text is taken as sent (a leading U+FEFF
+    // too, DBusAsSent.h), cut at the length in characters where that is
+    // shorter.
     if (is("InsertText")) {
-        const TTextOffsets inserted(args.at(1).toString());
+        const TTextOffsets inserted(StringArgumentAsSent(message, 1));
         const int length = arg(2);
         const QString whole = length >= 0 && length < inserted.Count()
                                   ? inserted.Text().left(inserted.Units(length))
@@ -320,7 +323,7 @@ std::optional<QDBusMessage> AnswerTextCall(QAccessibleInterface* object,
     if (is("PasteText"))
         return Reply(message, Replace(object, arg(0), arg(0), Clipboard()));
     if (is("SetTextContents"))
-        return Reply(message,
-                     Replace(object, 0, TTextOffsets(object).Count(), args.at(0).toString()));
+        return Reply(message, Replace(object, 0, TTextOffsets(object).Count(),
+                                      StringArgumentAsSent(message, 0)));
     return {};
 }

@@ -7,7 +7,7 @@
 // answers whatever reaches it. tests/a11y/random_calls.py makes such calls
 // against Qt's own bridge in the running editor.
 
-#include "app/AtSpiCallsFixture.h"
+#include "atspi/AtSpiCallsFixture.h"
 
 #include "design/DsgnForm.h"
 #include "inspector/InspForm.h"

@@ -3,7 +3,7 @@
 // counts them, also for characters outside the Basic Multilingual Plane;
 // the extents of long ranges in time; and edits made exactly or refused.
 
-#include "app/AtSpiCallsFixture.h"
+#include "atspi/AtSpiCallsFixture.h"
 
 #include "design/DsgnForm.h"
 #include "design/RvComp.h"
@@ -11,6 +11,7 @@
 #include "inspector/InspForm.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/StrGrid.h"
+#include "toolkit/atspi/DBusAsSent.h"
 
 #include <QLineEdit>
 
@@ -206,6 +207,46 @@ TEST_F(AtSpiTextTest, CharactersOutsideTheBasicPlaneCountAsOne) {
             }
             if (field == editor) {
                 EXPECT_EQ(Param1(), text.toStdString());
+            }
+        }
+    }
+}
+
+// A text that starts with U+FEFF (a zero-width no-break space) is edited in
+// as sent, that character included, on the inspector's editor (and so into
+// the element) and on the name field: Qt's decoding of a received call drops
+// it there, and an edit made without it must not be reported as made.
+TEST_F(AtSpiTextTest, ALeadingZeroWidthNoBreakSpaceIsEditedInAsSent) {
+    if (!ReceivedStringsAreKnown())
+        GTEST_SKIP() << "this Qt keeps no received message: a leading U+FEFF is lost";
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        const char* member;
+        QVariantList args;
+        QString text; // the field's text after the edit
+    } edits[] = {
+        {"SetTextContents", {mark + "abc"}, mark + "abc"},
+        {"InsertText", {0, mark + "x", -1}, mark + "x" + mark + "abc"},
+        {"SetTextContents", {mark + mark}, mark + mark},
+        {"SetTextContents", {"abc"}, "abc"},
+        {"InsertText", {0, mark, 1}, mark + "abc"},
+        {"InsertText", {2, mark + mark, 1}, mark + "a" + mark + "bc"},
+        {"SetTextContents", {mark}, mark},
+    };
+    QLineEdit* editor = OpenGridEditor();
+    ASSERT_NE(editor, nullptr);
+    for (QLineEdit* field : {editor, NameField()}) {
+        const QString path = PathOf(field);
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(std::string(edit.member) + " to " + edit.text.toStdString() +
+                         (field == editor ? " in the editor" : " named"));
+            EXPECT_EQ(E(path, edit.member, edit.args), "true");
+            EXPECT_EQ(field->text(), edit.text);
+            const auto count = Call(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {Text, "CharacterCount"});
+            EXPECT_EQ(count, std::to_string(edit.text.size()));
+            if (field == editor) {
+                EXPECT_EQ(Param1(), edit.text.toStdString());
             }
         }
     }
