@@ -1,0 +1,1 @@
+#include "IFEng.h"

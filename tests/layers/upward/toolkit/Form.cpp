@@ -1,0 +1,1 @@
+#include "toolkit/atspi/AtSpi.h"
