@@ -199,8 +199,7 @@ void TApplication::StartUpSettled() {
         return;
     FSettling = false;
     FShownLast = nullptr;
-    if (ActivationNoticesHeld())
-        HoldActivationNotices(false);
+    HoldActivationNotices(false);
 }
 
 int TApplication::Run() {

@@ -70,7 +70,7 @@ public:
         QObject::connect(&FTimer, &QTimer::timeout, [this] { Sync(); });
         SetAccessibleNotices(this);
         if (ActivationNoticesHeld())
-            Hold(true);
+            Install();
     }
 
     void Listen(TAccessibleEventSink* sink) {
@@ -90,16 +90,15 @@ public:
     // Held, and no modal box up: a box shown while the windows are being
     // shown (an error at start-up) is read as any other, for as long as it
     // is up.
-    bool Holding() const { return FHeld && !FBox; }
+    bool Holding() const { return ActivationNoticesHeld() && !FBox; }
 
-    void Hold(bool hold) {
+    // Told only when the hold changes.
+    void HoldChanged(bool hold) override {
         // From the first notice on, whenever the bridge starts to send.
-        if (hold)
+        if (hold) {
             Install();
-        const bool released = FHeld && !hold;
-        FHeld = hold;
-        if (!released)
             return;
+        }
         if (FSink)
             Sync();
         AnnounceActiveWindow();
@@ -164,8 +163,6 @@ public:
             FTimer.start();
     }
 
-    void HoldChanged(bool hold) override { Hold(hold); }
-
     void UserAt(QWidget* control, int child) override {
         if (!FSink)
             return;
@@ -226,7 +223,7 @@ protected:
                     FToldActive = static_cast<QWidget*>(watched);
                 break;
             case QEvent::Show:
-                if (FHeld && !FBox && static_cast<QWidget*>(watched)->isModal())
+                if (Holding() && static_cast<QWidget*>(watched)->isModal())
                     FBox = static_cast<QWidget*>(watched);
                 Schedule();
                 break;
@@ -348,7 +345,6 @@ private:
     QAccessible::UpdateHandler FFormerHandler = nullptr;
     bool FInstalled = false;
     bool FSilent = false;
-    bool FHeld = false;
 };
 
 TMirror& Mirror() {

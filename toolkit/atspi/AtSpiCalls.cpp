@@ -49,8 +49,6 @@ bool Within(qint64 value, qint64 first, qint64 last) {
 
 // Accessible
 
-// Qt's scroll area, for one, takes a child by its number without asking
-// whether there is one. AT-SPI's answer for no such child is the null object.
 // AT-SPI's answer for no such object.
 TAnswer NullObject(const TCall& call) {
     QDBusArgument none;
@@ -61,6 +59,8 @@ TAnswer NullObject(const TCall& call) {
     return Reply(call, none);
 }
 
+// Qt's scroll area, for one, takes a child by its number without asking
+// whether there is one. AT-SPI's answer for no such child is the null object.
 TAnswer Child(const TCall& call) {
     if (Within(call.Int(0), 0, call.object->childCount() - 1))
         return {};

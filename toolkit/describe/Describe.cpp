@@ -80,6 +80,8 @@ void AnnounceUserAt(QWidget* control, int child) {
 }
 
 void HoldActivationNotices(bool hold) {
+    if (hold == Held)
+        return;
     Held = hold;
     if (Notices)
         Notices->HoldChanged(hold);

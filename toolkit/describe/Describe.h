@@ -79,6 +79,7 @@ class TAccessibleNotices {
 public:
     virtual ~TAccessibleNotices() = default;
     virtual void UserAt(QWidget* control, int child) = 0;
+    // Only when the hold changes; ActivationNoticesHeld() already says hold.
     virtual void HoldChanged(bool hold) = 0;
 };
 void SetAccessibleNotices(TAccessibleNotices* notices);
