@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test.
 #   ./test.sh        the default build (RelWithDebInfo)
 #   ./test.sh asan   the same under AddressSanitizer, LeakSanitizer and UBSan
+#   ./test.sh windows  the Windows build (mingw-w64), its tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -9,7 +10,8 @@ cd "$(dirname "$0")"
 preset=${1:-default}
 case "$preset" in
 default | asan) ;;
-*) echo "usage: $0 [asan]" >&2; exit 2 ;;
+windows) exec scripts/windows/test.sh ;;
+*) echo "usage: $0 [asan|windows]" >&2; exit 2 ;;
 esac
 
 ombrel_install "${ombrel_test_packages[@]}"

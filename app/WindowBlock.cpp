@@ -1,7 +1,7 @@
 #include "app/WindowBlock.h"
 
 #include "toolkit/Form.h"
-#include "toolkit/WindowManager.h"
+#include "toolkit/platform/Platform.h"
 
 #include <algorithm>
 
@@ -32,7 +32,14 @@ void PlaceBlock(const std::array<TForm*, 4>& windows) {
     for (size_t i = 0; i < windows.size(); ++i)
         block[i] = {QPoint(windows[i]->Left(), windows[i]->Top()), windows[i]->size(), frame};
     const std::array<QPoint, 4> places = BlockPlaces(block);
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (!windows[i]->isVisible() && windows[i]->pos() != places[i])
-            windows[i]->move(places[i]);
+    // Qt places a window by its whole rectangle; where part of it is not
+    // drawn, each moves by that part so that its drawn frame stands at its
+    // place, the shown one included.
+    const QMargins undrawn = UndrawnBorders(shown);
+    const QPoint offset(undrawn.left(), undrawn.top());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const QPoint place = places[i] - offset;
+        if ((!windows[i]->isVisible() || !offset.isNull()) && windows[i]->pos() != place)
+            windows[i]->move(place);
+    }
 }

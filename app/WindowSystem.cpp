@@ -1,85 +1,25 @@
 #include "app/WindowSystem.h"
 
+#include "toolkit/platform/Platform.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
+#include <filesystem>
+#include <string>
 
 namespace {
 
-const char* ProgramName(const char* argv0) {
-    if (!argv0 || !*argv0)
-        return "ombrel";
-    const char* slash = std::strrchr(argv0, '/');
-    return slash ? slash + 1 : argv0;
+// The program's file name, as the user started it ("ombrel", "ombrel.exe").
+std::string ProgramName(const char* argv0) {
+    const std::string name =
+        argv0 && *argv0 ? std::filesystem::path(argv0).filename().string() : std::string();
+    return name.empty() ? std::string("ombrel") : name;
 }
 
-bool IsSet(const char* value) {
-    return value && *value;
-}
-
-const char* const HowToProceed =
-    "start it from a desktop session or over \"ssh -X\", or set DISPLAY to a running X server";
-
-std::string NoXDisplay(const char* display) {
-    if (!IsSet(display))
-        return std::string("cannot start: no X display is set (DISPLAY is not set); ") +
-               HowToProceed;
-    return std::string("cannot start: the X display \"") + display + "\" could not be opened; " +
-           HowToProceed;
-}
-
-// "xcb", "xcb:option=value" and "wayland;xcb" name the X platform first.
-bool NamesXFirst(const std::string& platform) {
-    return platform.compare(0, platform.find_first_of(":;"), "xcb") == 0;
-}
-
-} // namespace
-
-WindowSystemChoice ChooseWindowSystem(const EnvironmentLookup& environment,
-                                      const XDisplayProbe& canOpenXDisplay) {
-    const char* display = environment("DISPLAY");
-    if (const char* chosen = environment("QT_QPA_PLATFORM"); IsSet(chosen)) {
-        // Kept as it is; only an X display that cannot be opened is told in
-        // our words rather than by Qt's abort.
-        if (NamesXFirst(chosen) && (!IsSet(display) || !canOpenXDisplay(display)))
-            return {{}, NoXDisplay(display)};
-        return {};
-    }
-    if (IsSet(display) && canOpenXDisplay(display))
-        return {"xcb", {}};
-    if (IsSet(environment("WAYLAND_DISPLAY")))
-        return {};
-    return {{}, NoXDisplay(display)};
-}
-
-bool CanOpenXDisplay(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opened;
-}
-
-bool PrepareWindowSystem(const char* argv0) {
-    const WindowSystemChoice choice =
-        ChooseWindowSystem([](const char* name) { return std::getenv(name); }, CanOpenXDisplay);
-    if (!choice.failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName(argv0), choice.failure.c_str());
-        return false;
-    }
-    if (!choice.platform.empty())
-        setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
-    return true;
-}
-
-namespace {
-
-const char* FailureProgram = "ombrel";
+std::string FailureProgram = "ombrel";
 QtMessageHandler FormerHandler = nullptr;
 
 void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -91,12 +31,20 @@ void ReportFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::fprintf(stderr,
                  "%s: cannot start: the window system could not be opened (Qt platform \"%s\"); "
                  "start it from a desktop session, or choose a platform with QT_QPA_PLATFORM\n",
-                 FailureProgram, platform.isEmpty() ? "default" : platform.constData());
+                 FailureProgram.c_str(), platform.isEmpty() ? "default" : platform.constData());
     std::fflush(stderr);
-    _exit(1);
+    std::_Exit(1);
 }
 
 } // namespace
+
+bool PrepareWindowSystem(const char* argv0) {
+    const std::string failure = PrepareWindowSystemChoice();
+    if (failure.empty())
+        return true;
+    std::fprintf(stderr, "%s: %s\n", ProgramName(argv0).c_str(), failure.c_str());
+    return false;
+}
 
 WindowSystemFailureReport::WindowSystemFailureReport(const char* argv0) {
     FailureProgram = ProgramName(argv0);

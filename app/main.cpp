@@ -2,7 +2,7 @@
 #include "app/WindowSystem.h"
 #include "toolkit/Application.h"
 #include "toolkit/accessible/Accessible.h"
-#include "toolkit/atspi/AtSpi.h"
+#include "toolkit/platform/Platform.h"
 
 #include <memory>
 
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
     }
     // Before any window is made: Qt makes a widget's interface once.
     InstallAccessibleFactory();
-    InstallAtSpiFront();
+    InstallAssistiveFront();
     return RunEditor(*app);
 }

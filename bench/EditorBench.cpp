@@ -16,7 +16,7 @@
 #include "toolkit/StrGrid.h"
 #include "toolkit/accessible/Accessible.h"
 #include "toolkit/atspi/AccessibleEvents.h"
-#include "toolkit/atspi/AtSpi.h"
+#include "toolkit/platform/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -544,7 +544,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // As the program's start does.
     InstallAccessibleFactory();
-    InstallAtSpiFront();
+    InstallAssistiveFront();
     // What the installed program's name gives.
     app.SetTitle(QStringLiteral("ombrel"));
     app.SetErrorReporter([](const QString&, const QString& text) {

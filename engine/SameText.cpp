@@ -1,12 +1,9 @@
 #include "SameText.h"
 
+#include "engine/CaseRules.h"
+
 #include <cstddef>
 #include <cstring>
-#include <cwchar>
-#include <cwctype>
-#include <langinfo.h>
-#include <locale.h>
-#include <strings.h>
 
 namespace {
 
@@ -14,41 +11,10 @@ constexpr char32_t AsciiLower(char32_t c) {
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
-bool IsUtf8(locale_t locale) {
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    return codeset != nullptr &&
-           (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-}
-
-// The case rules names are folded by: those of the locale the environment
-// names for LC_CTYPE, looked up the way setlocale(LC_CTYPE, "") would, but
-// into a locale object of our own so that the host's locale stays as it is.
-// Names are UTF-8, so a locale of another character set (the C locale among
-// them) has no rules for them; C.UTF-8 stands in then. Null only where even
-// C.UTF-8 is missing: letters beyond ASCII are not folded at all.
-locale_t CaseRules() {
-    static const locale_t rules = [] {
-        locale_t found = newlocale(LC_CTYPE_MASK, "", locale_t{});
-        if (found != locale_t{} && !IsUtf8(found)) {
-            freelocale(found);
-            found = locale_t{};
-        }
-        if (found == locale_t{})
-            found = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-        return found;
-    }();
-    return rules;
-}
-
 // ASCII is folded by hand: a locale such as Turkish would otherwise turn "I"
 // into a dotless i and break plain ASCII names.
-char32_t FoldLocale(char32_t c, locale_t rules) {
-    if (c < 0x80)
-        return AsciiLower(c);
-    // wchar_t may be 16 bits wide elsewhere; leave what does not fit unfolded.
-    if (rules == locale_t{} || c > static_cast<char32_t>(WCHAR_MAX))
-        return c;
-    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), rules));
+char32_t FoldLocale(char32_t c) {
+    return c < 0x80 ? AsciiLower(c) : FoldBeyondAscii(c);
 }
 
 // Decodes the code point at text[at], strictly: overlong forms, surrogates and
@@ -136,7 +102,6 @@ bool SameTextLocale(std::string_view a, std::string_view b) {
         return SameTextAscii(restA, restB);
     // Folding maps one code point to one, possibly of another encoded length,
     // so the texts are compared code point by code point.
-    const locale_t rules = CaseRules();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < restA.size() && j < restB.size()) {
@@ -144,7 +109,7 @@ bool SameTextLocale(std::string_view a, std::string_view b) {
         char32_t cb = 0;
         NextCodePoint(restA, i, ca);
         NextCodePoint(restB, j, cb);
-        if (FoldLocale(ca, rules) != FoldLocale(cb, rules))
+        if (FoldLocale(ca) != FoldLocale(cb))
             return false;
     }
     return i == restA.size() && j == restB.size();

@@ -5,11 +5,17 @@ cmake_minimum_required(VERSION 3.25)
 # (cmake -DSOURCE_DIR=<top> -P layers.cmake); README.md shows the map.
 
 # Each folder, and what it may include besides itself.
-set(layers engine toolkit/describe toolkit toolkit/accessible toolkit/atspi resources palette
-           design inspector app)
+set(layers engine engine/posix engine/windows toolkit/platform toolkit/platform/linux toolkit/platform/windows toolkit/describe
+           toolkit toolkit/accessible toolkit/atspi resources palette design inspector app)
 set(may_engine "")
+set(may_engine/posix engine)
+set(may_engine/windows engine)
+# The platform seam: each side includes only the seam itself.
+set(may_toolkit/platform "")
+set(may_toolkit/platform/linux toolkit/platform)
+set(may_toolkit/platform/windows toolkit/platform)
 set(may_toolkit/describe "")
-set(may_toolkit engine toolkit/describe)
+set(may_toolkit engine toolkit/describe toolkit/platform)
 set(may_toolkit/accessible ${may_toolkit} toolkit)
 set(may_toolkit/atspi ${may_toolkit/accessible} toolkit/accessible)
 set(may_resources ${may_toolkit} toolkit)

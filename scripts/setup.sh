@@ -46,3 +46,41 @@ ombrel_build() {
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
+
+# What the Windows build needs: the mingw-w64 compiler, Debian's own Qt (its
+# host tools, and its source, from which Qt is built for Windows once),
+# GoogleTest's sources, Wine to run the results, the fonts the Wine prefix is
+# given, and the X session the real program is checked in.
+ombrel_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev
+    libgtest-dev wine wine64 xvfb openbox xdotool wmctrl x11-utils imagemagick
+    fonts-dejavu-core fonts-liberation2)
+
+# Makes Debian's source packages reachable (a deb-src entry for the archive
+# the binary packages come from), so that Qt's source can be fetched.
+ombrel_source_entry() {
+    local list=/etc/apt/sources.list.d/ombrel-source.sources
+    if apt-get source --print-uris -qq qt6-base >/dev/null 2>&1; then
+        return 0
+    fi
+    local codename uri
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    uri=$(grep -rhoE '^(URIs:|deb) +(\[[^]]*\] +)?https?://[^ ]+/debian/?( |$)' \
+        /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
+        grep -oE 'https?://[^ ]+' | head -n 1)
+    uri=${uri:-http://deb.debian.org/debian}
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Adding Debian's source packages for $codename ($uri) to apt: $list"
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$uri" "$codename" | $sudo tee "$list" >/dev/null
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+}
+
+# Installs what the Windows build needs, builds Qt for Windows when it is not
+# cached (about 25 minutes once) and exports OMBREL_QT_WINDOWS, its prefix.
+ombrel_windows_setup() {
+    ombrel_install "${ombrel_windows_packages[@]}" "$@"
+    ombrel_source_entry
+    OMBREL_QT_WINDOWS=$(scripts/windows/qt.sh)
+    export OMBREL_QT_WINDOWS
+}

@@ -1,8 +1,8 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Form.h"
-#include "toolkit/WindowManager.h"
 #include "toolkit/describe/Describe.h"
+#include "toolkit/platform/Platform.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -1,80 +1,10 @@
 #include "toolkit/Fonts.h"
 
-#include <QStringList>
-
-#include <fontconfig/fontconfig.h>
+#include "toolkit/platform/Platform.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
-
-namespace {
-
-// The generic family Qt adds for a style hint when it searches for fallbacks.
-const char* GenericFamily(QFont::StyleHint hint) {
-    switch (hint) {
-    case QFont::SansSerif:
-        return "sans-serif";
-    case QFont::Serif:
-        return "serif";
-    case QFont::TypeWriter:
-    case QFont::Monospace:
-        return "monospace";
-    case QFont::Cursive:
-        return "cursive";
-    case QFont::Fantasy:
-        return "fantasy";
-    default:
-        return nullptr;
-    }
-}
-
-// The pattern is the one Qt sorts by when it looks for fallbacks for upright
-// Latin text (QFontconfigDatabase::fallbacksForFamily, which Qt asks for the
-// common script), so that the first match is the first family of Qt's list.
-QString FirstMatch(const QString& family, QFont::StyleHint hint) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return family;
-    const QByteArray asked = family.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(asked.constData()));
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    // The user's language, as fontconfig's defaults have it: rules of the
-    // configuration may depend on it.
-    if (FcPattern* defaults = FcPatternCreate()) {
-        FcDefaultSubstitute(defaults);
-        FcChar8* language = nullptr;
-        if (FcPatternGetString(defaults, FC_LANG, 0, &language) == FcResultMatch)
-            FcPatternAddString(pattern, FC_LANG, language);
-        FcPatternDestroy(defaults);
-    }
-    if (const char* generic = GenericFamily(hint)) {
-        FcValue value;
-        value.type = FcTypeString;
-        value.u.s = reinterpret_cast<const FcChar8*>(generic);
-        FcPatternAddWeak(pattern, FC_FAMILY, value, FcTrue);
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return family;
-    QStringList names;
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(name));
-    FcPatternDestroy(match);
-    // The family asked for is installed when the match carries its name (in
-    // any of its languages): Qt then finds it as it is. Otherwise Qt knows the
-    // match by its first name.
-    if (names.isEmpty() || names.contains(family, Qt::CaseInsensitive))
-        return family;
-    return names.first();
-}
-
-} // namespace
 
 QString InstalledFontFamily(const QString& family, QFont::StyleHint hint) {
     // The stored layouts name three families; each is resolved once a run.
@@ -83,7 +13,7 @@ QString InstalledFontFamily(const QString& family, QFont::StyleHint hint) {
     const auto found = resolved.find(key);
     if (found != resolved.end())
         return found->second;
-    const QString shown = FirstMatch(family, hint);
+    const QString shown = SystemFontFamily(family, hint);
     resolved.emplace(key, shown);
     return shown;
 }

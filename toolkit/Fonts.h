@@ -8,14 +8,11 @@
 
 #include <functional>
 
-// The family that shows for a family name: the name itself when fontconfig's
-// first match for it is a font of that family (installed), otherwise the
-// family of that match. It is the family Qt falls back to for a missing name,
-// but Qt finds it by sorting every installed font (FcFontSort) for each font
-// naming a missing family, and again for a substitute given with
-// QFont::insertSubstitution; a font naming the installed family is found at
-// once. Asked of fontconfig once per name and style hint (the hint's generic
-// family, such as "sans-serif", takes part as in Qt's own search).
+// The family that shows for a family name, as the system matches it
+// (SystemFontFamily in toolkit/platform/Platform.h): the name itself when
+// it is installed, otherwise the family the system matches first for it,
+// which is the one Qt falls back to, found here once per name and style
+// hint instead of at every font that names the family.
 QString InstalledFontFamily(const QString& family, QFont::StyleHint hint = QFont::AnyStyle);
 
 // The largest pixel size up to pixels (the size in use) for which fits

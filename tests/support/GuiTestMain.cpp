@@ -3,7 +3,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/accessible/Accessible.h"
-#include "toolkit/atspi/AtSpi.h"
+#include "toolkit/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // As the program's start does.
     InstallAccessibleFactory();
-    InstallAtSpiFront();
+    InstallAssistiveFront();
     // What the installed program's name gives.
     app.SetTitle(QStringLiteral("ombrel"));
     return RUN_ALL_TESTS();

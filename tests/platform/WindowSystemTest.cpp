@@ -1,7 +1,7 @@
 // Which window system the editor asks Qt for, from the environment and from
 // whether the X display can be opened.
 
-#include "app/WindowSystem.h"
+#include "toolkit/platform/linux/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

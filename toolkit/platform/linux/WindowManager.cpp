@@ -1,4 +1,15 @@
-#include "toolkit/WindowManager.h"
+// The Linux side of the frames: what the X window manager reports of
+// top-level windows and the requests it answers, where Qt's own calls fall
+// short. A manager that announces it answers before mapping
+// (_NET_REQUEST_FRAME_EXTENTS) is asked, and a shown window's frame is
+// awaited until the manager reports it (_NET_FRAME_EXTENTS), together and
+// for half a second at most (a report of no frame is taken only after 150 ms
+// without a frame); a shown window that gets no report has the frame Qt
+// finds around it. Off X (Wayland, offscreen) there are no frames to read.
+// A manager that keeps a minimised window mapped (mutter) ignores Qt's map
+// request that restores it: it is asked by activation, as a task bar asks.
+
+#include "toolkit/platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -136,6 +147,11 @@ void SendActivation(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 } // namespace
+
+// An X window manager places a window by the frame it draws.
+QMargins UndrawnBorders(QWidget*) {
+    return {};
+}
 
 bool AskToRestoreKeptWindow(QWidget* window) {
     xcb_connection_t* connection = QtConnection();

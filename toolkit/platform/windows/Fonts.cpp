@@ -1,0 +1,70 @@
+// The Windows side of the stored families: Windows' own font mapper decides.
+// An installed family that scales is kept as it is. Otherwise (a family that
+// is missing, or a raster face such as the classic "MS Sans Serif", which
+// comes in a few fixed sizes and would not follow the display's scaling)
+// the mapper is asked for the TrueType face it shows for that name and the
+// hint's pitch and family, with the substitutes the system is configured
+// with (FontSubstitutes) applied.
+
+#include "toolkit/platform/Platform.h"
+
+#include <QFontDatabase>
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+BYTE FamilyOfHint(QFont::StyleHint hint) {
+    switch (hint) {
+    case QFont::SansSerif:
+        return FF_SWISS;
+    case QFont::Serif:
+        return FF_ROMAN;
+    case QFont::TypeWriter:
+    case QFont::Monospace:
+        return FF_MODERN;
+    case QFont::Cursive:
+        return FF_SCRIPT;
+    case QFont::Fantasy:
+        return FF_DECORATIVE;
+    default:
+        return FF_DONTCARE;
+    }
+}
+
+QString MappedTrueTypeFace(const QString& family, QFont::StyleHint hint) {
+    LOGFONTW wanted{};
+    wanted.lfHeight = -11;
+    wanted.lfWeight = FW_NORMAL;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    wanted.lfPitchAndFamily = DEFAULT_PITCH | FamilyOfHint(hint);
+    const int length = int(std::min<qsizetype>(family.size(), LF_FACESIZE - 1));
+    family.left(length).toWCharArray(wanted.lfFaceName);
+    wanted.lfFaceName[length] = 0;
+
+    QString face;
+    HDC screen = GetDC(nullptr);
+    if (HFONT font = CreateFontIndirectW(&wanted)) {
+        HGDIOBJ former = SelectObject(screen, font);
+        wchar_t name[LF_FACESIZE] = {};
+        if (GetTextFaceW(screen, LF_FACESIZE, name) > 0)
+            face = QString::fromWCharArray(name);
+        SelectObject(screen, former);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
+    return face;
+}
+
+} // namespace
+
+QString SystemFontFamily(const QString& family, QFont::StyleHint hint) {
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive) &&
+        QFontDatabase::isSmoothlyScalable(family))
+        return family;
+    const QString face = MappedTrueTypeFace(family, hint);
+    return face.isEmpty() ? family : face;
+}
