@@ -10,4 +10,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/${OMBREL_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Qt for Windows lives outside the compiler's root, where CMAKE_PREFIX_PATH
+# names it; its package files name its libraries by their full paths.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)

@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev) # the same Qt as the host tools
 cache=${OMBREL_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrel}
 prefix=$cache/qt-${version%%+*}-mingw64
-# The stamp changes with the settings below, so a changed script rebuilds.
+# The stamp changes with the Qt version and the settings below: either
+# changed builds Qt again.
 settings=(
     -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -24,7 +25,12 @@ settings=(
     # Brings the DirectWrite font database the Windows plugin links to.
     -DFEATURE_direct2d=ON
 )
-stamp="$version $(sha1sum "$here/mingw-w64.cmake" | cut -c1-12) ${settings[*]}"
+stamp="$version ${settings[*]}"
+# One build at a time: a second caller waits for the first and then finds
+# the result, rather than removing the build in progress.
+mkdir -p "$cache"
+exec 9>"$cache/qt.lock"
+flock 9
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
     echo "$prefix"
     exit 0

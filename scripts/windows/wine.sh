@@ -27,4 +27,5 @@ if [ -n "$qt" ]; then
 fi
 
 "$here/wineprefix.sh" "$WINEPREFIX"
+export FONTCONFIG_FILE=$here/windows-fonts.conf
 exec "$loader" "$@"

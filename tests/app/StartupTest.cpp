@@ -61,6 +61,10 @@ TEST_F(StartupTest, FourWindowsInTheirPlacesWithTheInspectorActive) {
 // when it is left to guess a picture's format; the editor's pictures are all
 // in formats Qt decodes itself, so start-up needs none of them.
 TEST_F(StartupTest, StartUpLoadsNoImageFormatPlugin) {
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "the libraries a process has loaded are read from /proc/self/maps, which "
+                    "only Linux has";
+#endif
     const auto loadedPlugins = [] {
         QFile maps(QStringLiteral("/proc/self/maps"));
         EXPECT_TRUE(maps.open(QIODevice::ReadOnly));

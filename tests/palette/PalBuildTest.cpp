@@ -18,7 +18,8 @@ using PalFormTest = PaletteTest;
 
 TEST_F(PalFormTest, PagesMergeByTheLocaleRuleAndSheetsByAscii) {
     // The locale rule folds more than A to Z; sheets must not follow it.
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    // (Windows' C library has no C.UTF-8; the user's locale folds as well.)
+    ASSERT_TRUE(std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, ""));
     ASSERT_EQ(std::towlower(L'\u00dc'), static_cast<std::wint_t>(L'\u00fc'));
     const std::string upperU = "\xc3\x9c"; // Ü
     const std::string lowerU = "\xc3\xbc"; // ü

@@ -10,6 +10,12 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // The offscreen platform reads its fonts with FreeType from a folder,
+    // Qt's own unless told: the system's, as the windows platform has them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+#endif
     testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     // As the program's start does.

@@ -1,14 +1,14 @@
 // The Windows side of the stored families: Windows' own font mapper decides.
-// An installed family that scales is kept as it is. Otherwise (a family that
-// is missing, or a raster face such as the classic "MS Sans Serif", which
-// comes in a few fixed sizes and would not follow the display's scaling)
-// the mapper is asked for the TrueType face it shows for that name and the
-// hint's pitch and family, with the substitutes the system is configured
-// with (FontSubstitutes) applied.
+// An installed family is kept as it is, the classic raster faces ("MS Sans
+// Serif", "Small Fonts") among them, which is what the stored layouts were
+// made with. A missing one is asked of the mapper, which answers with the
+// face it shows for that name and the hint's pitch and family, the
+// substitutes the system is configured with (FontSubstitutes) applied.
 
 #include "toolkit/platform/Platform.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <windows.h>
 
@@ -34,12 +34,12 @@ BYTE FamilyOfHint(QFont::StyleHint hint) {
     }
 }
 
-QString MappedTrueTypeFace(const QString& family, QFont::StyleHint hint) {
+QString MappedFace(const QString& family, QFont::StyleHint hint) {
     LOGFONTW wanted{};
     wanted.lfHeight = -11;
     wanted.lfWeight = FW_NORMAL;
     wanted.lfCharSet = DEFAULT_CHARSET;
-    wanted.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    wanted.lfOutPrecision = OUT_DEFAULT_PRECIS;
     wanted.lfPitchAndFamily = DEFAULT_PITCH | FamilyOfHint(hint);
     const int length = int(std::min<qsizetype>(family.size(), LF_FACESIZE - 1));
     family.left(length).toWCharArray(wanted.lfFaceName);
@@ -62,9 +62,8 @@ QString MappedTrueTypeFace(const QString& family, QFont::StyleHint hint) {
 } // namespace
 
 QString SystemFontFamily(const QString& family, QFont::StyleHint hint) {
-    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive) &&
-        QFontDatabase::isSmoothlyScalable(family))
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
         return family;
-    const QString face = MappedTrueTypeFace(family, hint);
+    const QString face = MappedFace(family, hint);
     return face.isEmpty() ? family : face;
 }
