@@ -3,8 +3,13 @@
 # build/package, makes the Debian package there and checks it with lintian,
 # which must find no error and no warning; prints the .deb's path.
 #   sudo apt-get install ./build/package/ombrel_*.deb
+# `./package.sh windows` makes the Windows installer and zip instead
+# (scripts/windows/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = windows ]; then
+    exec scripts/windows/package.sh
+fi
 . scripts/setup.sh
 
 # dpkg-shlibdeps (dpkg-dev) and file find the Qt libraries the package depends on.
