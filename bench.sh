@@ -10,6 +10,8 @@
 #   ./bench.sh callgrind [BEFORE]
 #                               instructions each program runs until its four
 #                               windows are up, painted and idle (valgrind)
+#   ./bench.sh windows [RUNS]   the start-up comparison of the Windows build
+#                               (preset windows) under Wine
 #   ./bench.sh ARGS...          only the steps, ARGS going to the program, e.g.
 #                               ./bench.sh --benchmark_filter=DragStep
 #
@@ -18,6 +20,11 @@
 # resident memory then, for the editor and for a minimal Qt program with four
 # windows (the floor), started in turn (each one first in its round), with a
 # pause between starts; medians and the ratios to the floor are shown.
+#
+# Under Wine the same is timed for ombrel.exe and the floor built for Windows,
+# in a Wine prefix of the run's own whose server stays up from a first start
+# that is not counted to the last; the Windows program runs in the process
+# started, which its windows name as theirs.
 #
 # Steps: Google Benchmark on Qt's offscreen platform, three runs of every
 # benchmark, of which the median and the spread (cv, standard deviation over
@@ -30,12 +37,19 @@ mode=all
 if [ $# -gt 0 ]; then
     mode=steps
     case $1 in
-    startup | callgrind) mode=$1 && shift ;;
+    startup | callgrind | windows) mode=$1 && shift ;;
     esac
 fi
 
 ombrel_install "${ombrel_test_packages[@]}"
-ombrel_build default ombrel_bench ombrel ombrel_floor ombrel_startwatch
+if [ "$mode" = windows ]; then
+    # The watch is a Linux program: it follows the X server, not the program.
+    ombrel_build default ombrel_startwatch
+    ombrel_windows_setup
+    ombrel_build windows ombrel ombrel_floor
+else
+    ombrel_build default ombrel_bench ombrel ombrel_floor ombrel_startwatch
+fi
 build=$PWD/build/default
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -57,6 +71,7 @@ xsession() {
     mkdir -p "$work/runtime"
     chmod 700 "$work/runtime"
     . tests/support/xsession.sh
+    . tests/windows/wine_session.sh
     xsession_start_xvfb "$work" || { echo "Xvfb did not start" >&2; return 1; }
     export XDG_RUNTIME_DIR=$work/runtime
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -64,31 +79,46 @@ xsession() {
     cd resources/sample
 }
 
+# startup [RUNS] [BEFORE]; with $windows set, the Windows build under Wine.
 startup() {
     local runs=${1:-11} work i j n names=() name
-    choose_programs "${2:-}"
+    local -a run=()
+    if [ -n "${windows:-}" ]; then
+        programs=("editor=$PWD/build/windows/app/ombrel.exe"
+            "floor=$PWD/build/windows/bench/ombrel_floor.exe")
+        run=("$PWD/scripts/windows/wine.sh")
+    else
+        choose_programs "${2:-}"
+    fi
     n=${#programs[@]}
     for i in "${programs[@]}"; do names+=("${i%%=*}"); done
     work=$(mktemp -d "${TMPDIR:-/tmp}/ombrel-bench.XXXXXX")
     (
         xsession "$work" || exit 1
+        if [ -n "${windows:-}" ]; then
+            # Also when a start fails: Wine's processes hold on to the display.
+            trap 'wine_session_end; kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+            wine_session_begin || { echo "could not make a Wine prefix" >&2; exit 1; }
+        fi
         start() { # NAME=PROGRAM: one start, appended to $work/NAME
-            "$build/bench/ombrel_startwatch" 4 "${1#*=}" >>"$work/${1%%=*}"
+            "$build/bench/ombrel_startwatch" 4 "${run[@]}" "${1#*=}" >>"$work/${1%%=*}"
             # Let the server and the machine settle after the exit.
             sleep 1
         }
-        # One start of each first, not counted: files come into the cache.
+        # One start of each first, not counted: files come into the cache
+        # (and under Wine, its server and services are up).
         for i in "${programs[@]}"; do start "warm=${i#*=}"; done
         # Round i starts program i mod n first, then the others in turn.
         for i in $(seq 0 $((runs - 1))); do
             for j in $(seq 0 $((n - 1))); do start "${programs[(i + j) % n]}"; done
         done
+        [ -z "${windows:-}" ] || wine_session_end
         kill "$wm_pid" "$xvfb_pid"
         wait "$xvfb_pid" 2>/dev/null || true
     )
     column() { cut -d' ' -f"$1" "$work/$2"; }
     quartile() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 3) / 4)] }'; }
-    echo "Start-up until four windows are mapped (Xvfb, openbox), $runs runs each, started in turn:"
+    echo "Start-up until four windows are mapped (${windows:+Wine, }Xvfb, openbox), $runs runs each, started in turn:"
     for name in "${names[@]}"; do
         printf '  %-6s wall ms: %s\n' "$name" "$(column 1 "$name" | tr '\n' ' ')"
         printf '  %-6s cpu ms:  %s\n' "$name" "$(column 3 "$name" | tr '\n' ' ')"
@@ -138,6 +168,11 @@ instructions() {
 # The figures mean little on a busy machine.
 echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 case $mode in
+windows)
+    windows=1 startup "$@"
+    echo "load average after the start-up runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+    exit 0
+    ;;
 startup | all)
     startup "$@"
     echo "load average after the start-up runs: $(cut -d' ' -f1-3 /proc/loadavg)"
