@@ -10,11 +10,8 @@ cd "$(dirname "$0")/../.."
 ombrel_windows_setup
 ombrel_build windows
 # One Wine server for the whole run: each test program starts in it instead
-# of bringing up a server of its own. Made before, ended after.
-scripts/windows/wine.sh cmd /c exit 0
-WINEPREFIX=${OMBREL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrel/wine} wineserver -p
-stop_server() {
-    WINEPREFIX=${OMBREL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrel/wine} wineserver -k 2>/dev/null || true
-}
-trap stop_server EXIT
+# of bringing up a server of its own. Made before (one already running
+# serves as well: wineserver then refuses with 2), ended after.
+scripts/windows/wine.sh --server -p || [ $? -eq 2 ]
+trap 'scripts/windows/wine.sh --server -k 2>/dev/null || true' EXIT
 ctest --preset windows -j "$(nproc)"

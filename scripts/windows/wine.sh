@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of ours under Wine:
 #   scripts/windows/wine.sh PROGRAM.exe [ARGUMENTS...]
+#   scripts/windows/wine.sh --server [WINESERVER OPTIONS...]  (that prefix's server)
 # in the project's own Wine prefix ($OMBREL_WINEPREFIX, by default
 # ~/.cache/ombrel/wine), made once with the fonts and font substitutes a
 # Windows machine has, and with Qt's DLLs and the compiler's runtime on the
@@ -28,4 +29,8 @@ fi
 
 "$here/wineprefix.sh" "$WINEPREFIX"
 export FONTCONFIG_FILE=$here/windows-fonts.conf
+if [ "${1:-}" = --server ]; then
+    shift
+    exec wineserver "$@"
+fi
 exec "$loader" "$@"

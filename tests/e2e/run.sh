@@ -48,8 +48,6 @@ fail() {
     exit 1
 }
 
-step() { echo "-- $*"; }
-
 # --- Screen ----------------------------------------------------------------
 
 xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -69,13 +67,6 @@ snap() { # NAME: takes a screenshot of the whole screen into $shot
     import -silent -window root "$shot" || fail "could not take a screenshot"
 }
 
-# Regions are given as X Y W H in screen pixels.
-region_id() { # SHOT X Y W H: a hash of the region's pixels
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%#' info:
-}
-colours() { # SHOT X Y W H: the number of distinct colours in the region
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%k' info:
-}
 teal_share() { # SHOT X Y W H: the share of the design surface's teal, 0 to 1
     convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
         -fill black +opaque 'rgb(0,128,128)' -fill white -opaque 'rgb(0,128,128)' \
@@ -113,10 +104,6 @@ find_window() { # TITLE: the id of the visible window with exactly this title
 origin() { # ID: the screen position of the window's client area, "X Y"
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                              END { print x, y }'
-}
-
-click() { # X Y: a left click at a screen point
-    xdotool mousemove "$1" "$2" click 1
 }
 
 # --- Start -------------------------------------------------------------------

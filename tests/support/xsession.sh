@@ -90,18 +90,29 @@ xsession_wm_program() {
 # the wait ends early when the editor has ended.
 xsession_window_wait=120
 
+# xsession_shown_id TITLE: prints the id of a visible window titled exactly
+# TITLE on $DISPLAY, letter case included (xdotool's search ignores case, and
+# the error box "ombrel" must not pass for the control window "Ombrel").
+# Returns 1 when there is none now.
+xsession_shown_id() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # xsession_window_id TITLE: waits for a visible window titled exactly TITLE on
 # $DISPLAY and prints its id. Returns 1 when none appeared within
 # $xsession_window_wait seconds, or at once when the editor ($app_pid, when
 # set) has ended without showing it.
 xsession_window_id() {
-    local id end=$((SECONDS + xsession_window_wait))
+    local end=$((SECONDS + xsession_window_wait))
     while :; do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
+        xsession_shown_id "$1" && return 0
         if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
             return 1
         fi
@@ -141,4 +152,54 @@ xsession_window_frame() {
     read -r left top < <(xprop -id "$id" _NET_FRAME_EXTENTS |
         awk -F'[=,]' '{ print $2 + 0, $4 + 0 }')
     echo "$id $((x - left)) $((y - top))"
+}
+
+
+# --- Shared by the scripts that drive the editor on a screen -----------------
+
+step() { echo "-- $*"; }
+
+# wait_for SECONDS TEST...: runs TEST every 0.1 s until it succeeds.
+wait_for() {
+    local tries=$(($1 * 10)) _
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+max() { echo $(($1 > $2 ? $1 : $2)); }
+
+click() { # X Y: a left click at a screen point
+    xdotool mousemove "$1" "$2" click 1
+}
+
+# Regions are given as X Y W H in screen pixels.
+region_id() { # SHOT X Y W H: a hash of the region's pixels
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%#' info:
+}
+
+colours() { # SHOT X Y W H: the number of distinct colours in the region
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%k' info:
+}
+
+# geometry ID: "X Y W H L T R B", the client area on the screen and the frame's
+# left, top, right and bottom widths as the manager reports them (0 without).
+geometry() {
+    local x y w h l t r b
+    read -r x y w h < <(xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    # _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+        awk -F' = ' 'NF == 2 { gsub(",", " ", $2); print $2; next } { print 0, 0, 0, 0 }')
+    echo "$x $y $w $h ${l:-0} ${t:-0} ${r:-0} ${b:-0}"
+}
+
+is_active() { # ID: whether the manager names it as the active window
+    local active
+    active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p')
+    [ -n "$active" ] && [ $((active)) -eq "$1" ]
 }

@@ -68,7 +68,6 @@ fail() {
     fi
     exit 1
 }
-step() { echo "-- $*"; }
 
 xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # Wine hands the environment on: a QT_QPA_PLATFORM meant for the in-process
@@ -93,13 +92,6 @@ snap() { # NAME: takes a screenshot of the whole screen into $shot
     shot=$(printf '%s/%02d-%s.png' "$shots" "$shot_no" "$1")
     import -silent -window root "$shot" || fail "could not take a screenshot"
 }
-# Regions are given as X Y W H in screen pixels.
-region_id() { # SHOT X Y W H: a hash of the region's pixels
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%#' info:
-}
-colours() { # SHOT X Y W H: the number of distinct colours in the region
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%k' info:
-}
 share_of() { # COLOUR SHOT X Y W H: the share of pixels of that colour, 0 to 1
     convert "$2" -crop "${5}x${6}+${3}+${4}" +repage -alpha off \
         -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean]' info:
@@ -120,16 +112,6 @@ wait_until() {
     done
     return 1
 }
-# wait_for SECONDS TEST...: runs TEST every 0.1 s until it succeeds.
-wait_for() {
-    local tries=$(($1 * 10)) _
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 alive() {
     kill -0 "$app_pid" 2>/dev/null && return 0
@@ -141,19 +123,6 @@ alive() {
 
 # --- Windows -----------------------------------------------------------------
 
-# geometry ID: "X Y W H L T R B", the client area on the screen and the frame's
-# left, top, right and bottom widths as the manager reports them (0 without).
-# Wine's X window is the client area; openbox frames it.
-geometry() {
-    local x y w h l t r b
-    read -r x y w h < <(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-    # _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS |
-        awk -F' = ' 'NF == 2 { gsub(",", " ", $2); print $2; next } { print 0, 0, 0, 0 }')
-    echo "$x $y $w $h ${l:-0} ${t:-0} ${r:-0} ${b:-0}"
-}
 frame() { # ID: "X Y W H" of the frame, decoration included
     local x y w h l t r b
     read -r x y w h l t r b < <(geometry "$1")
@@ -165,14 +134,6 @@ origin() { # ID: the screen position of the window's client area, "X Y"
     echo "$x $y"
 }
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =; }
-is_active() { # ID: whether the manager names it as the active window
-    local active
-    active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p')
-    [ -n "$active" ] && [ $((active)) -eq "$1" ]
-}
-click() { # X Y: a left click at a screen point
-    xdotool mousemove "$1" "$2" click 1
-}
 
 # start_editor FOLDER: starts ombrel.exe under Wine in FOLDER; sets app_pid.
 # The pointer is parked first where no window of the editor will stand, so
@@ -185,10 +146,10 @@ start_editor() {
 }
 # find_windows: waits for the four windows and sets ctl, pal, dsg and ins.
 find_windows() {
-    ctl=$(wine_session_window 'Ombrel') || { alive; fail "the control window \"Ombrel\" did not appear"; }
-    pal=$(wine_session_window 'Torvane - Pallette') || { alive; fail "the palette did not appear"; }
-    dsg=$(wine_session_window 'Simulation Design') || { alive; fail "the design window did not appear"; }
-    ins=$(wine_session_window 'Object Inspector') || { alive; fail "the inspector did not appear"; }
+    ctl=$(xsession_window_id 'Ombrel') || { alive; fail "the control window \"Ombrel\" did not appear"; }
+    pal=$(xsession_window_id 'Torvane - Pallette') || { alive; fail "the palette did not appear"; }
+    dsg=$(xsession_window_id 'Simulation Design') || { alive; fail "the design window did not appear"; }
+    ins=$(xsession_window_id 'Object Inspector') || { alive; fail "the inspector did not appear"; }
 }
 # close_editor: closes the control window as the manager's close button does
 # (WM_CLOSE under Wine) and expects the run to end with code 0.
@@ -277,7 +238,6 @@ measure() {
         C[$name]="$w $h"
     done
 }
-max() { echo $(($1 > $2 ? $1 : $2)); }
 # The stored places fit a 4-pixel border and a 19-pixel caption; openbox's
 # thinner frames keep them, so the right column starts at 200 and the lower
 # row at 200, unless a frame reaches further.
@@ -404,13 +364,13 @@ sample "$bad"
 echo "not a picture" >"$bad/Icons/Function.bmp"
 step "start from a folder whose Icons/Function.bmp is not a picture"
 start_editor "$bad"
-box=$(wine_session_window 'ombrel') || { alive; fail "no error box titled \"ombrel\" appeared"; }
+box=$(xsession_window_id 'ombrel') || { alive; fail "no error box titled \"ombrel\" appeared"; }
 snap bad-icon-box
-! wine_session_shown 'Object Inspector' ||
+! xsession_shown_id 'Object Inspector' >/dev/null ||
     fail "the inspector is up while the error box waits for an answer"
 wait_for 10 is_active "$box" || fail "the error box is not the active window"
 xdotool key Return
-gone() { ! wine_session_shown 'ombrel'; }
+gone() { ! xsession_shown_id 'ombrel' >/dev/null; }
 wait_for 10 gone || fail "Return did not dismiss the error box"
 find_windows
 snap bad-icon-after

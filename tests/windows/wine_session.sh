@@ -82,34 +82,3 @@ wine_session_end() {
     rm -rf "$wine_session_prefix"
     wine_session_prefix=""
 }
-
-# wine_session_window TITLE: waits for a visible window whose title is
-# exactly TITLE, letter case included (xdotool's search ignores case, and
-# the editor's error box is titled "ombrel" beside its "Ombrel"), and prints
-# its id. Returns 1 when none appeared within $xsession_window_wait seconds,
-# or at once when the program ($app_pid, when set) has ended.
-wine_session_window() {
-    local id end=$((SECONDS + xsession_window_wait))
-    while :; do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
-            return 1
-        fi
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
-
-# wine_session_shown TITLE: whether a window titled exactly TITLE is visible now.
-wine_session_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-    done
-    return 1
-}

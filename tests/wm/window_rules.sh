@@ -38,7 +38,6 @@ fail() {
     [ -s "$work/ombrel.log" ] && { echo "--- editor output ---"; cat "$work/ombrel.log"; }
     exit 1
 }
-step() { echo "-- $*"; }
 
 # mutter and kwin talk to a session bus: each run gets a private one, whose
 # services (started on demand, and living on after a run) write to its log
@@ -66,38 +65,13 @@ snap() { # NAME: a screenshot of the whole screen into $shot
     shot=$(printf '%s/%02d-%s.png' "$work" "$shot_no" "$1")
     import -silent -window root "$shot" || fail "could not take a screenshot"
 }
-region_id() { # SHOT X Y W H: a hash of the region's pixels
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format '%#' info:
-}
 alive() {
     kill -0 "$app_pid" 2>/dev/null || {
         wait "$app_pid"
         fail "the editor ended early with exit code $?"
     }
 }
-# wait_for SECONDS TEST...: runs TEST every 0.1 s until it succeeds.
-wait_for() {
-    local tries=$(($1 * 10)) _
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-# geometry ID: "X Y W H L T R B", the client area on the screen and the frame's
-# left, top, right and bottom widths as the manager reports them (0 without).
-geometry() {
-    local x y w h l t r b
-    read -r x y w h < <(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-    # _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS |
-        awk -F' = ' 'NF == 2 { gsub(",", " ", $2); print $2; next } { print 0, 0, 0, 0 }')
-    echo "$x $y $w $h ${l:-0} ${t:-0} ${r:-0} ${b:-0}"
-}
 # frame ID: "X Y W H" of the frame, decoration included.
 frame() {
     local x y w h l t r b
@@ -130,11 +104,6 @@ state() { # ID: Normal, Iconic, or Withdrawn when the manager has let go of it
     echo "${s:-Withdrawn}"
 }
 is_state() { [ "$(state "$1")" = "$2" ]; }
-is_active() { # ID: whether the manager names it as the active window
-    local active
-    active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p')
-    [ -n "$active" ] && [ $((active)) -eq "$1" ]
-}
 activate() { wmctrl -i -a "$(printf '0x%x' "$1")"; }
 
 # --- Start -------------------------------------------------------------------
@@ -176,7 +145,6 @@ read -r px py pw ph <<<"${F[pal]}"
 read -r dx dy _ _ <<<"${F[dsg]}"
 read -r ix iy iw _ <<<"${F[ins]}"
 [ "$cx $cy" = "0 110" ] || fail "the control window's frame stands at $cx,$cy, not 0,110"
-max() { echo $(($1 > $2 ? $1 : $2)); }
 right=$(max 200 "$(max $((cx + cw)) $((ix + iw)))")
 lower=$(max 200 "$(max $((cy + ch)) $((py + ph)))")
 [ "$px $py" = "$right 110" ] || fail "the palette's frame stands at $px,$py, not $right,110"
