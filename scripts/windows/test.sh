@@ -14,4 +14,8 @@ ombrel_build windows
 # serves as well: wineserver then refuses with 2), ended after.
 scripts/windows/wine.sh --server -p || [ $? -eq 2 ]
 trap 'scripts/windows/wine.sh --server -k 2>/dev/null || true' EXIT
+# The prefix's own programs (services, the desktop) start with the first
+# program of a server: here, rather than inside the first test's listing,
+# which CTest gives a time limit.
+scripts/windows/wine.sh cmd /c exit 0
 ctest --preset windows -j "$(nproc)"
