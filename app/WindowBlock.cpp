@@ -32,11 +32,10 @@ void PlaceBlock(const std::array<TForm*, 4>& windows) {
     for (size_t i = 0; i < windows.size(); ++i)
         block[i] = {QPoint(windows[i]->Left(), windows[i]->Top()), windows[i]->size(), frame};
     const std::array<QPoint, 4> places = BlockPlaces(block);
-    // Qt places a window by its whole rectangle; where part of it is not
-    // drawn, each moves by that part so that its drawn frame stands at its
-    // place, the shown one included.
-    const QMargins undrawn = UndrawnBorders(shown);
-    const QPoint offset(undrawn.left(), undrawn.top());
+    // Where Qt's frame position and the frame drawn differ, each moves by
+    // the difference so that its drawn frame stands at its place, the shown
+    // one included.
+    const QPoint offset = DrawnFrameOffset(shown);
     for (size_t i = 0; i < windows.size(); ++i) {
         const QPoint place = places[i] - offset;
         if ((!windows[i]->isVisible() || !offset.isNull()) && windows[i]->pos() != place)

@@ -31,9 +31,8 @@ std::array<QPoint, 4> BlockPlaces(const std::array<TBlockWindow, 4>& windows);
 
 // Places the windows by the frames the window manager draws, before any but
 // the first is shown; the first, already shown, stays where it is, unless
-// the window system places windows by a rectangle wider than the frame it
-// draws (Windows 10 and 11): then each moves so that its drawn frame stands
-// at its place. A
-// window not yet shown is taken to get the frame the shown one has: the
+// the window system draws frames elsewhere than Qt places them (Windows):
+// then each moves so that its drawn frame stands at its place. A window not
+// yet shown is taken to get the frame the shown one has: the
 // manager decorates windows of one kind alike.
 void PlaceBlock(const std::array<TForm*, 4>& windows);

@@ -19,10 +19,11 @@ wineboot --init >/dev/null 2>&1
 # raster faces "MS Sans Serif" and "Small Fonts" (Wine's own), Tahoma, and
 # the TrueType Arial, Microsoft Sans Serif and Times New Roman, for which
 # Liberation Sans and Serif stand in (they share Arial's and Times New
-# Roman's metrics), renamed.
+# Roman's metrics), renamed; and Marlett, whose glyphs are the caption
+# buttons of the frames Windows draws.
 fonts=$prefix/drive_c/windows/Fonts
 mkdir -p "$fonts"
-for face in ms_sans_serif.ttf small_fonts.ttf tahoma.ttf tahomabd.ttf; do
+for face in ms_sans_serif.ttf small_fonts.ttf tahoma.ttf tahomabd.ttf marlett.ttf; do
     cp "/usr/share/wine/fonts/$face" "$fonts/"
 done
 regular=$(env -u FONTCONFIG_FILE fc-match -f '%{file}' 'Liberation Sans:style=Regular')
@@ -63,12 +64,19 @@ Windows Registry Editor Version 5.00
 "Arial Bold (TrueType)"="arialbd.ttf"
 "Microsoft Sans Serif (TrueType)"="micross.ttf"
 "Times New Roman (TrueType)"="times.ttf"
+"Marlett (TrueType)"="marlett.ttf"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS Shell Dlg"="Microsoft Sans Serif"
 "MS Shell Dlg 2"="Tahoma"
 "Helv"="MS Sans Serif"
 "Helvetica"="Arial"
+
+; Windows draws its windows' frames itself, and so does Wine when told to:
+; left to the X window manager, the frames are the manager's, which the
+; Windows program cannot see, so it cannot place its windows by them.
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Decorated"="N"
 REG
 wine regedit /S "$(winepath -w "$prefix/ombrel-fonts.reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver --wait

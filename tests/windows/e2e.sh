@@ -123,7 +123,12 @@ alive() {
 
 # --- Windows -----------------------------------------------------------------
 
-frame() { # ID: "X Y W H" of the frame, decoration included
+# The prefix has Wine draw the frames, as Windows does (Decorated=N): the X
+# window is the whole Windows window, frame included, and openbox adds none.
+# Its client area lies inside Windows' classic frame for these windows: a
+# 4-pixel border and a 19-pixel caption.
+border=4 caption=23
+frame() { # ID: "X Y W H" of the frame, whoever draws it
     local x y w h l t r b
     read -r x y w h l t r b < <(geometry "$1")
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
@@ -131,9 +136,14 @@ frame() { # ID: "X Y W H" of the frame, decoration included
 origin() { # ID: the screen position of the window's client area, "X Y"
     local x y _
     read -r x y _ < <(geometry "$1")
-    echo "$x $y"
+    echo "$((x + border)) $((y + caption))"
 }
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =; }
+client() { # ID: the size of the window's client area, "W H"
+    local w h _
+    read -r _ _ w h _ < <(geometry "$1")
+    echo "$((w - 2 * border)) $((h - caption - border))"
+}
+managed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =; } # openbox has taken it on
 
 # start_editor FOLDER: starts ombrel.exe under Wine in FOLDER; sets app_pid.
 # The pointer is parked first where no window of the editor will stand, so
@@ -227,20 +237,18 @@ echo "   the four windows after $((SECONDS - begun)) s"
 
 step "the four windows stand in their block, none covering another"
 for id in $ctl $pal $dsg $ins; do
-    wait_for 10 framed "$id" || fail "window $id got no frame from openbox"
+    wait_for 10 managed "$id" || fail "openbox did not take window $id on"
 done
 declare -A F C
 measure() {
-    local name x y w h
+    local name
     for name in ctl pal dsg ins; do
         F[$name]=$(frame "${!name}")
-        read -r x y w h _ < <(geometry "${!name}")
-        C[$name]="$w $h"
+        C[$name]=$(client "${!name}")
     done
 }
-# The stored places fit a 4-pixel border and a 19-pixel caption; openbox's
-# thinner frames keep them, so the right column starts at 200 and the lower
-# row at 200, unless a frame reaches further.
+# The stored places fit the classic frame Wine draws: the right column
+# starts at 200 and the lower row at 200, unless a frame reaches further.
 block_right() {
     local cx cy cw ch px py ph dx dy ix iy iw
     read -r cx cy cw ch <<<"${F[ctl]}"

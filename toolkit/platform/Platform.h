@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QMargins>
+#include <QPoint>
 #include <QString>
 
 #include <string>
@@ -27,10 +28,13 @@ std::string PrepareWindowSystemChoice();
 // window manager runs, or none answers).
 std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows);
 
-// The part of a shown window's rectangle, by which Qt places it, that the
-// window system does not draw: the invisible resize borders of Windows 10
-// and 11. None where the frame drawn is the frame placed (X).
-QMargins UndrawnBorders(QWidget* window);
+// Where the window system draws a shown window's frame, relative to the
+// frame position Qt places the window by (QWidget::pos()). None on X, where
+// the manager places a window by the frame it draws. On Windows, Qt takes
+// resize borders of a fixed width to be invisible, as Windows 10 and 11 make
+// them; the frame actually drawn (Windows 10 and 11's, or every border of
+// the classic frames) may stand elsewhere.
+QPoint DrawnFrameOffset(QWidget* window);
 
 // Asks the window system to bring back a minimised window that Qt's
 // restoring does not bring back by itself (an X window manager that keeps it

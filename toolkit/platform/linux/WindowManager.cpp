@@ -149,7 +149,7 @@ void SendActivation(xcb_connection_t* connection, xcb_window_t window) {
 } // namespace
 
 // An X window manager places a window by the frame it draws.
-QMargins UndrawnBorders(QWidget*) {
+QPoint DrawnFrameOffset(QWidget*) {
     return {};
 }
 

@@ -1,9 +1,11 @@
 // The Windows side of the frames. What the user sees as a window's edge is
 // the frame the Desktop Window Manager draws (its extended frame bounds):
-// on Windows 10 and 11 the window rectangle, which Qt places, is wider by
-// resize borders that are not drawn. Without the Desktop Window Manager (or
-// where it does not answer) the window rectangle is the visible frame.
-// Windows reports physical pixels; Qt places windows in its own,
+// on Windows 10 and 11 the window rectangle is wider by resize borders that
+// are not drawn. Without the Desktop Window Manager (or where it does not
+// answer, as under Wine) the window rectangle is the visible frame. Qt
+// places a window by a frame of its own reckoning: the window rectangle less
+// the resize borders' width at the sides and bottom, whichever frame is
+// drawn. Windows reports physical pixels; Qt places windows in its own,
 // device-independent ones.
 
 #include "toolkit/platform/Platform.h"
@@ -57,27 +59,32 @@ QMargins Between(const QRect& outer, const QRect& inner, qreal ratio) {
                     scaled(outer.right() - inner.right()), scaled(outer.bottom() - inner.bottom()));
 }
 
+// The frame drawn around the client area, device-independent pixels.
+QMargins DrawnFrame(HWND handle, const QWidget* window) {
+    return Between(VisibleFrame(handle), ClientOnScreen(handle), window->devicePixelRatioF());
+}
+
 } // namespace
 
 std::vector<QMargins> WindowFrames(const std::vector<QWidget*>& windows) {
     std::vector<QMargins> frames(windows.size());
     for (size_t i = 0; i < windows.size(); ++i) {
         if (HWND handle = ShownHandle(windows[i]))
-            frames[i] = Between(VisibleFrame(handle), ClientOnScreen(handle),
-                                windows[i]->devicePixelRatioF());
+            frames[i] = DrawnFrame(handle, windows[i]);
         else if (const QWindow* window = windows[i]->windowHandle())
-            frames[i] = window->frameMargins(); // what Windows will draw, resize borders included
+            frames[i] = window->frameMargins(); // Qt's own reckoning, until it is drawn
     }
     return frames;
 }
 
-QMargins UndrawnBorders(QWidget* window) {
+QPoint DrawnFrameOffset(QWidget* window) {
     HWND handle = ShownHandle(window);
     if (!handle)
         return {};
-    RECT placed{};
-    GetWindowRect(handle, &placed);
-    return Between(FromRect(placed), VisibleFrame(handle), window->devicePixelRatioF());
+    // Both frames measured from the client area, which Qt places exactly.
+    const QMargins drawn = DrawnFrame(handle, window);
+    const QMargins placed = window->windowHandle()->frameMargins();
+    return QPoint(placed.left() - drawn.left(), placed.top() - drawn.top());
 }
 
 // Windows brings a minimised window back as Qt asks it to.
