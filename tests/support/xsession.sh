@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the real editor on a private X server: a
 # scratch folder that goes with them, a virtual screen (Xvfb) and a window
 # manager (openbox), each waited for.
@@ -30,11 +31,12 @@ xsession_cleanup() {
     fi
 }
 
-# xsession_start_xvfb WORK: starts Xvfb on a display it picks itself (so that
-# parallel runs cannot collide), exports DISPLAY and sets xvfb_pid.
+# xsession_start_xvfb WORK [WxH]: starts Xvfb, with a screen of 1024 x 640
+# unless given, on a display it picks itself (so that parallel runs cannot
+# collide), exports DISPLAY and sets xvfb_pid.
 xsession_start_xvfb() {
-    local work=$1 _
-    Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" \
+    local work=$1 size=${2:-1024x640} _
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do

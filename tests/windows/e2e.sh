@@ -2,13 +2,14 @@
 # End-to-end test of the real Windows editor under Wine: a private X server
 # (Xvfb) with a window manager (openbox), real pointer and key events
 # (xdotool) and screenshots (ImageMagick), as tests/e2e/run.sh does for the
-# Linux editor. Three starts in one session:
+# Linux editor. Four starts in one session:
 #   - from a folder with the sample pictures: the four windows in their
 #     block, three elements placed, a value typed into the inspector and
 #     kept, and closing the control window ending the run with code 0;
 #   - with a palette picture that is no picture: the error box, and
 #     start-up going on once it is dismissed;
-#   - from a folder whose path is not ASCII: the same palette, pictures and all.
+#   - from a folder whose path is not ASCII: the same palette, pictures and all;
+#   - at 150 % display scaling: the same block and client areas, scaled.
 #   usage: e2e.sh PATH/TO/ombrel.exe
 # Exit 0 on success, 77 when the X tools or Wine are missing (CTest reports a
 # skip), 1 on failure; the screenshots of a failed run are kept and their
@@ -69,7 +70,8 @@ fail() {
     exit 1
 }
 
-xsession_start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# Tall enough for the block at 150 %.
+xsession_start_xvfb "$work" 1024x768 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # Wine hands the environment on: a QT_QPA_PLATFORM meant for the in-process
 # tests (offscreen) would keep the editor's windows off the screen.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -235,10 +237,6 @@ start_editor "$plain"
 find_windows
 echo "   the four windows after $((SECONDS - begun)) s"
 
-step "the four windows stand in their block, none covering another"
-for id in $ctl $pal $dsg $ins; do
-    wait_for 10 managed "$id" || fail "openbox did not take window $id on"
-done
 declare -A F C
 measure() {
     local name
@@ -247,45 +245,58 @@ measure() {
         C[$name]=$(client "${!name}")
     done
 }
-# The stored places fit the classic frame Wine draws: the right column
-# starts at 200 and the lower row at 200, unless a frame reaches further.
+# block SCALE: the four frames stand in their block at display scaling SCALE
+# (percent), none covering another. The stored places, scaled, fit the
+# classic frame: the control window's corner at (0,110), the right column
+# from 200 and the lower row from 200, unless a frame reaches further.
+block() {
+    local scale=$1 id name a b ax ay aw ah bx by bw bh cx cy
+    for id in $ctl $pal $dsg $ins; do
+        wait_for 10 managed "$id" || fail "openbox did not take window $id on"
+    done
+    top=$((110 * scale / 100)) column=$((200 * scale / 100))
+    # Wine may move a window once more after mapping it: the block is judged
+    # once it holds, or after ten seconds as it then stands.
+    wait_for 10 settled || true
+    for name in ctl pal dsg ins; do echo "   $name: frame ${F[$name]} (x y w h)"; done
+    block_right || {
+        read -r cx cy _ <<<"${F[ctl]}"
+        [ "$cx $cy" = "0 $top" ] || fail "the control window's frame stands at $cx,$cy, not 0,$top"
+        fail "the block is not edge to edge: palette ${F[pal]}, design ${F[dsg]}, inspector ${F[ins]}" \
+            "(right column expected at $right, lower row at $lower)"
+    }
+    names=(ctl pal dsg ins)
+    for a in 0 1 2 3; do
+        for b in $(seq $((a + 1)) 3); do
+            read -r ax ay aw ah <<<"${F[${names[a]}]}"
+            read -r bx by bw bh <<<"${F[${names[b]}]}"
+            if [ "$ax" -lt $((bx + bw)) ] && [ "$bx" -lt $((ax + aw)) ] &&
+                [ "$ay" -lt $((by + bh)) ] && [ "$by" -lt $((ay + ah)) ]; then
+                fail "the frames of ${names[a]} and ${names[b]} overlap"
+            fi
+        done
+    done
+}
 block_right() {
     local cx cy cw ch px py ph dx dy ix iy iw
     read -r cx cy cw ch <<<"${F[ctl]}"
     read -r px py _ ph <<<"${F[pal]}"
     read -r dx dy _ _ <<<"${F[dsg]}"
     read -r ix iy iw _ <<<"${F[ins]}"
-    right=$(max 200 "$(max $((cx + cw)) $((ix + iw)))")
-    lower=$(max 200 "$(max $((cy + ch)) $((py + ph)))")
-    [ "$cx $cy" = "0 110" ] && [ "$px $py" = "$right 110" ] &&
+    right=$(max $column "$(max $((cx + cw)) $((ix + iw)))")
+    lower=$(max $column "$(max $((cy + ch)) $((py + ph)))")
+    [ "$cx $cy" = "0 $top" ] && [ "$px $py" = "$right $top" ] &&
         [ "$dx $dy" = "$right $lower" ] && [ "$ix $iy" = "0 $lower" ]
 }
 settled() { measure && block_right; }
-# Wine may move a window once more after mapping it: the block is judged
-# once it holds, or after ten seconds as it then stands.
-wait_for 10 settled || true
-for name in ctl pal dsg ins; do echo "   $name: frame ${F[$name]} (x y w h), client ${C[$name]}"; done
+
+step "the four windows stand in their block, none covering another"
+block 100
+for name in ctl pal dsg ins; do echo "   $name: client ${C[$name]}"; done
 [ "${C[ctl]}" = "192 63" ] || fail "the control window's client area is ${C[ctl]}, not 192 x 63"
 [ "${C[pal]}" = "432 63" ] || fail "the palette's client area is ${C[pal]}, not 432 x 63"
 [ "${C[dsg]}" = "432 251" ] || fail "the design window's client area is ${C[dsg]}, not 432 x 251"
 [ "${C[ins]}" = "192 251" ] || fail "the inspector's client area is ${C[ins]}, not 192 x 251"
-block_right || {
-    read -r cx cy _ <<<"${F[ctl]}"
-    [ "$cx $cy" = "0 110" ] || fail "the control window's frame stands at $cx,$cy, not 0,110"
-    fail "the block is not edge to edge: palette ${F[pal]}, design ${F[dsg]}, inspector ${F[ins]}" \
-        "(right column expected at $right, lower row at $lower)"
-}
-names=(ctl pal dsg ins)
-for a in 0 1 2 3; do
-    for b in $(seq $((a + 1)) 3); do
-        read -r ax ay aw ah <<<"${F[${names[a]}]}"
-        read -r bx by bw bh <<<"${F[${names[b]}]}"
-        if [ "$ax" -lt $((bx + bw)) ] && [ "$bx" -lt $((ax + aw)) ] &&
-            [ "$ay" -lt $((by + bh)) ] && [ "$by" -lt $((ay + ah)) ]; then
-            fail "the frames of ${names[a]} and ${names[b]} overlap"
-        fi
-    done
-done
 
 places
 wait_until first-screen painted_with_picture || {
@@ -399,6 +410,29 @@ wait_until unicode-start same_palette || {
 }
 close_editor
 
+# --- 4. 150 % display scaling --------------------------------------------------
+
+step "start at 150 % display scaling (144 dots per inch)"
+"$repo/scripts/windows/wine.sh" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d 144 /f >/dev/null 2>&1 || fail "could not set the display scaling to 150 %"
+start_editor "$plain"
+find_windows
+block 150
+# The same layout, scaled: the design window's empty surface, all of its
+# client area, is 432 x 251 scaled by 1.5, to the pixel Qt rounds to.
+snap scaled
+read -r x y w h <<<"${F[dsg]}"
+surface=$(convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off -fill black \
+    +opaque 'rgb(0,128,128)' -fill white -opaque 'rgb(0,128,128)' -format '%@' info:)
+surface=${surface%%+*}
+echo "   design surface $surface"
+case $surface in
+648x376 | 648x377) ;;
+*) fail "at 150 %, the design window's surface is $surface, not 648 x 376.5 (432 x 251 scaled)" ;;
+esac
+close_editor
+
 failed=0
-echo "PASSED: the block, three elements placed and one edited, the error box, a non-ASCII folder;" \
+echo "PASSED: the block, three elements placed and one edited, the error box, a non-ASCII folder," \
+    "the block at 150 %;" \
     "each run closed with exit code 0 ($SECONDS s)"
