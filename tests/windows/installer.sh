@@ -9,6 +9,7 @@
 # - the installed program carries the version information Explorer shows;
 # - started as the shortcut starts it, it shows its window "Ombrel" and ends
 #   with exit code 0 when that window is closed;
+# - it does the whole job under tests/windows/e2e.sh, on its own files alone;
 # - `msiexec /x PACKAGE /qn` removes the folder, the shortcut and the entry;
 # - the zip, unpacked into a folder with non-ASCII characters in its path,
 #   runs from there the same way.
@@ -228,6 +229,11 @@ fi
 
 echo "-- the installed editor, started in its folder"
 run_editor installed "$installed"
+# The whole job with the installed files alone, on a screen and in a prefix
+# of its own: the block edge to edge, placing, editing, the error box.
+echo "-- the installed editor, end to end"
+env -u WINEPREFIX -u DISPLAY "$repo/tests/windows/e2e.sh" "$installed/ombrel.exe" >"$work/e2e.log" 2>&1 ||
+    bad "the installed editor fails its end-to-end run: $(cat "$work/e2e.log")"
 
 echo "-- msiexec /x $(basename "$msi") /qn"
 code=0

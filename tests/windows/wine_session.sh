@@ -27,14 +27,20 @@ wine_session_tools() {
 }
 
 # wine_session_qt EXE: exports OMBREL_QT_WINDOWS, the Qt the program was built
-# with, for scripts/windows/wine.sh: as given, else from the CMake cache of
-# the build the program belongs to. Returns 1 when neither names one.
+# with, for scripts/windows/wine.sh: none for a program installed or unpacked
+# with its DLLs beside it, which must run on those alone; else as given, else
+# from the CMake cache of the build the program belongs to. Returns 1 when
+# none of these holds.
 wine_session_qt() {
     local dir qt
+    dir=$(cd "$(dirname "$1")" && pwd)
+    if [ -f "$dir/Qt6Core.dll" ]; then
+        export OMBREL_QT_WINDOWS=""
+        return 0
+    fi
     if [ -n "${OMBREL_QT_WINDOWS:-}" ]; then
         return 0
     fi
-    dir=$(cd "$(dirname "$1")" && pwd)
     while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
     [ -f "$dir/CMakeCache.txt" ] || return 1
     # Qt6_DIR is PREFIX/lib/cmake/Qt6.
