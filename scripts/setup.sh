@@ -53,7 +53,7 @@ ombrel_build() {
 # given, and the X session the real program is checked in.
 ombrel_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev
     libgtest-dev wine wine64 xvfb openbox xdotool wmctrl x11-utils imagemagick
-    fonts-dejavu-core fonts-liberation2 python3-fonttools unzip)
+    fonts-dejavu-core fonts-liberation2 fonts-wine python3-fonttools unzip)
 
 # Makes Debian's source packages reachable (a deb-src entry for the archive
 # the binary packages come from), so that Qt's source can be fetched.
