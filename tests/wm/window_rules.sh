@@ -141,7 +141,7 @@ done
 [ "${C[dsg]}" = "432 251" ] || fail "the design window's client area is ${C[dsg]}, not 432 x 251"
 [ "${C[ins]}" = "192 251" ] || fail "the inspector's client area is ${C[ins]}, not 192 x 251"
 read -r cx cy cw ch <<<"${F[ctl]}"
-read -r px py pw ph <<<"${F[pal]}"
+read -r px py _ ph <<<"${F[pal]}"
 read -r dx dy _ _ <<<"${F[dsg]}"
 read -r ix iy iw _ <<<"${F[ins]}"
 [ "$cx $cy" = "0 110" ] || fail "the control window's frame stands at $cx,$cy, not 0,110"
@@ -173,20 +173,35 @@ read -r tx ty < <(title_point "$ctl") || fail "the control window reports no tit
 xdotool mousemove "$tx" "$ty" click 1
 wait_for 5 is_active "$ctl" || fail "a click on its title bar did not make the control window active"
 xdotool mousemove $((cx + 600)) $((cy + 450))
-sleep 0.5
+# Judged from the window's own pixels, not the screen's: a compositing
+# manager (mutter) on a busy machine may leave the screen showing a frame
+# the window has already painted over, the button drawn pressed after its
+# release. And judged once they have stopped changing after the activation.
+window_id() { # a hash of the control window's own pixels
+    import -silent -window "$ctl" "$work/control.png" && convert "$work/control.png" -format '%#' info:
+}
+before=""
+settled_window() {
+    local previous=$before
+    before=$(window_id)
+    [ "$before" = "$previous" ]
+}
+wait_for 5 settled_window || fail "the control window kept changing after it was made active"
 snap before-click
-before=$(region_id "$shot" "$cx" "$cy" "$cw" "$ch")
 # SpdBtn1 stands at (4,4) on the panel, 25 x 25.
 xdotool mousemove $((cx + 16)) $((cy + 16)) click 1
 xdotool mousemove $((cx + 600)) $((cy + 450))
-sleep 0.5
-snap after-click
-[ "$(region_id "$shot" "$cx" "$cy" "$cw" "$ch")" = "$before" ] ||
+# The button goes down on the press and up on the release; the window is
+# judged once the release has been painted (a slow build, a busy machine).
+unchanged() { [ "$(window_id)" = "$before" ]; }
+wait_for 5 unchanged || {
+    cp "$work/control.png" "$work/control-after-click.png"
     fail "a click on a control button changed the control window's pixels"
+}
 is_active "$ctl" || fail "a click on a control button left the control window inactive"
 
 step "a palette button shows its hint"
-read -r px py pw ph _ < <(geometry "$pal")
+read -r px py _ ph _ < <(geometry "$pal")
 # The first button of the opening sheet, 34 x 34 at (1,0) on a sheet that
 # starts at about (72,14) on the palette; the hint appears below the pointer.
 hintBox=($((px + 80)) $((py + 50)) 120 40)
@@ -211,8 +226,13 @@ activate "$ctl"
 for name in ctl pal dsg ins; do
     wait_for 5 is_state "${!name}" Normal || fail "$name is $(state "${!name}") after restoring"
 done
-sleep 0.5
-for name in ctl pal dsg ins; do
+back_in_place() {
+    local name
+    for name in ctl pal dsg ins; do
+        [ "$(frame "${!name}")" = "${placed[$name]}" ] || return 1
+    done
+}
+wait_for 5 back_in_place || for name in ctl pal dsg ins; do
     [ "$(frame "${!name}")" = "${placed[$name]}" ] ||
         fail "$name came back at $(frame "${!name}"), not ${placed[$name]}"
 done
@@ -226,18 +246,37 @@ for i in $(seq 1 10); do
     sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.5
-read -r mx my mw mh <<<"$(frame "$dsg")"
+# Read once the manager has finished the move.
+moved=""
+dropped() {
+    local previous=$moved
+    sleep 0.2
+    moved=$(frame "$dsg")
+    [ "$moved" = "$previous" ]
+}
+wait_for 5 dropped || fail "the design window kept moving after the drag ended"
+read -r mx my _ <<<"$moved"
 [ "$mx $my" != "$ox $oy" ] || fail "dragging its title bar did not move the design window"
-moved="$mx $my $mw $mh"
 xdotool windowminimize "$ctl"
 wait_for 5 is_state "$dsg" Iconic || fail "the design window did not go down with the group"
 activate "$ctl"
 wait_for 5 is_state "$dsg" Normal || fail "the design window did not come back with the group"
-sleep 0.5
-[ "$(frame "$dsg")" = "$moved" ] || fail "the design window came back at $(frame "$dsg"), not at $moved where the user put it"
+at_moved() { [ "$(frame "$dsg")" = "$moved" ]; }
+wait_for 5 at_moved || fail "the design window came back at $(frame "$dsg"), not at $moved where the user put it"
 
 step "the design window maximises from its frame and comes back"
+# A compositing manager (mutter) plays the group's coming back as an effect,
+# and takes no click on a frame until it is over: clicked once the screen
+# around the window has stopped changing.
+read -r fx fy fw fh <<<"$moved"
+shown=""
+screen_settled() {
+    local previous=$shown
+    snap restored
+    shown=$(region_id "$shot" "$fx" "$fy" "$fw" "$fh")
+    [ "$shown" = "$previous" ]
+}
+wait_for 5 screen_settled || fail "the screen kept changing around the restored design window"
 read -r tx ty < <(title_point "$dsg")
 xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 100 1
 grown() {
@@ -245,7 +284,7 @@ grown() {
     read -r _ _ w h _ < <(geometry "$dsg")
     [ "$w" -gt 432 ] && [ "$h" -gt 251 ]
 }
-wait_for 5 grown || fail "a double click on its title bar did not maximise the design window"
+wait_for 5 grown || { snap not-maximised; fail "a double click on its title bar did not maximise the design window"; }
 snap maximised
 read -r tx ty < <(title_point "$dsg")
 xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 100 1
@@ -280,8 +319,8 @@ wait_for 5 is_state "$pal" Iconic || fail "the palette is $(state "$pal") after 
 alive
 activate "$pal"
 wait_for 5 is_state "$pal" Normal || fail "the palette did not come back"
-sleep 0.3
-[ "$(frame "$pal")" = "$placed_pal" ] || fail "the palette came back at $(frame "$pal"), not $placed_pal"
+at_placed() { [ "$(frame "$pal")" = "$placed_pal" ]; }
+wait_for 5 at_placed || fail "the palette came back at $(frame "$pal"), not $placed_pal"
 
 step "closing the design window minimises it"
 close "$dsg"
