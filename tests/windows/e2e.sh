@@ -4,8 +4,9 @@
 # (xdotool) and screenshots (ImageMagick), as tests/e2e/run.sh does for the
 # Linux editor. Four starts in one session:
 #   - from a folder with the sample pictures: the four windows in their
-#     block, three elements placed, a value typed into the inspector and
-#     kept, and closing the control window ending the run with code 0;
+#     block, three elements placed, one dragged, a value typed into the
+#     inspector and kept, and closing the control window ending the run with
+#     code 0;
 #   - with a palette picture that is no picture: the error box, and
 #     start-up going on once it is dismissed;
 #   - from a folder whose path is not ASCII: the same palette, pictures and all;
@@ -338,6 +339,25 @@ done
 [ "$(colours "$shot" "${paramRows[@]}")" -gt 2 ] ||
     fail "the inspector does not show the param1 and param2 rows of the placed Add"
 
+step "drag the third element"
+read -r x y <<<"${spots[2]}"
+# Left and down, clear of the others and of its old place.
+toX=$((x - 60)) toY=$((y + 30))
+grabX=$((x + 25)) grabY=$((y + 30))
+xdotool mousemove $grabX $grabY mousedown 1
+for i in 1 2 3 4 5 6; do
+    sleep 0.03
+    xdotool mousemove $((grabX + (toX - x) * i / 6)) $((grabY + (toY - y) * i / 6))
+done
+sleep 0.05
+xdotool mouseup 1
+dragged() { element_at $toX $toY && [ "$(teal_share "$shot" "$x" "$y" $E $E)" = 1 ]; }
+wait_until dragged dragged || {
+    [ "$(teal_share "$shot" "$x" "$y" $E $E)" = 1 ] || fail "the element is still at its old place after the drag"
+    fail "the element is not at the place it was dragged to"
+}
+spots[2]="$toX $toY"
+
 step "type 42 into param1 of the third element"
 before=$shot
 click "${param1Click[@]}"
@@ -433,6 +453,6 @@ esac
 close_editor
 
 failed=0
-echo "PASSED: the block, three elements placed and one edited, the error box, a non-ASCII folder," \
+echo "PASSED: the block, three elements placed, one dragged and edited, the error box, a non-ASCII folder," \
     "the block at 150 %;" \
     "each run closed with exit code 0 ($SECONDS s)"
