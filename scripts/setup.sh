@@ -64,15 +64,18 @@ ombrel_source_entry() {
     fi
     local codename uri
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # A machine may have only one of the two places (Debian 12's cloud images
+    # have no sources.list): grep then fails, which is no reason to stop.
     uri=$(grep -rhoE '^(URIs:|deb) +(\[[^]]*\] +)?https?://[^ ]+/debian/?( |$)' \
         /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
-        grep -oE 'https?://[^ ]+' | head -n 1)
+        grep -oE 'https?://[^ ]+' | head -n 1) || uri=""
     uri=${uri:-http://deb.debian.org/debian}
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
     echo "Adding Debian's source packages for $codename ($uri) to apt: $list"
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        "$uri" "$codename" | $sudo tee "$list" >/dev/null
+    # The updates suite too: the host's Qt may come from there.
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$uri" "$codename" "$codename" | $sudo tee "$list" >/dev/null
     $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 

@@ -14,8 +14,6 @@ export WINEPREFIX=${OMBREL_WINEPREFIX:-$cache/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs when the prefix is made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine)
 
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 qt=${OMBREL_QT_WINDOWS:-}
@@ -33,4 +31,4 @@ if [ "${1:-}" = --server ]; then
     shift
     exec wineserver "$@"
 fi
-exec "$loader" "$@"
+exec "$here/loader.sh" "$@"

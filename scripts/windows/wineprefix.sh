@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$prefix"
 mkdir -p "$prefix"
 export FONTCONFIG_FILE=$here/windows-fonts.conf
-wineboot --init >/dev/null 2>&1
+"$here/loader.sh" wineboot --init >/dev/null 2>&1
 
 # The fonts the stored layouts name, as a Windows machine has them, as files
 # in the Fonts folder, where both Windows' font mapper and Qt's offscreen
@@ -78,6 +78,6 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Decorated"="N"
 REG
-wine regedit /S "$(winepath -w "$prefix/ombrel-fonts.reg" 2>/dev/null)" >/dev/null 2>&1
+"$here/loader.sh" regedit /S "$("$here/loader.sh" winepath -w "$prefix/ombrel-fonts.reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver --wait
 echo "$stamp" >"$prefix/.ombrel-stamp"

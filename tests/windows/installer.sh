@@ -29,10 +29,10 @@ if [ -z "$version" ]; then
     exit 1
 fi
 
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine || true)
+# Every Wine start of ours goes through this (why: the script itself).
+loader=$repo/scripts/windows/loader.sh
 missing=()
-[ -n "$loader" ] || missing+=(wine)
+[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null || missing+=(wine)
 for tool in wineserver Xvfb openbox xdotool wmctrl xprop unzip x86_64-w64-mingw32-windres; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
