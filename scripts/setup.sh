@@ -47,11 +47,12 @@ ombrel_build() {
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
-# What the Windows build needs: the mingw-w64 compiler, Debian's own Qt (its
-# host tools, and its source, from which Qt is built for Windows once),
+# What the Windows build needs: the mingw-w64 compiler, the machine's own
+# (for the tool that draws the icon at build time), Debian's own Qt (its host
+# tools, and its source, from which Qt is built for Windows once),
 # GoogleTest's sources, Wine to run the results, the fonts the Wine prefix is
 # given, and the X session the real program is checked in.
-ombrel_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev
+ombrel_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix g++ qt6-base-dev dpkg-dev
     libgtest-dev wine wine64 xvfb openbox xdotool wmctrl x11-utils imagemagick
     fonts-dejavu-core fonts-liberation2 fonts-wine python3-fonttools unzip)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A Windows program started under Wine as every test program is
 # (scripts/windows/wine.sh) gets an address space whose layout is not
-# randomized: its loader's heap lies right after the loader, below the area
+# randomized: its loader's heap lies right after the loader, outside the area
 # Wine keeps for the page of shared system data (0x7ffe0000). Randomized, the
 # heap could start anywhere in the GiB after the loader, and now and then it
 # took that page: Wine then ended with exit code 1 before the program ran.
@@ -58,9 +58,11 @@ pid=""
 # ADDR_NO_RANDOMIZE
 ((0x$personality & 0x0040000)) || fail "the program's address space is randomized (personality $personality)"
 [ -n "$heaps" ] || fail "the program has no heap to check"
+# The area Wine keeps for the shared data page: 0x7ff00000 to 0x7fff0000.
 for range in $heaps; do
-    end=${range#*-}
-    ((0x$end <= 0x7ff00000)) || fail "the loader's heap $range reaches into the area of the shared data page"
+    start=${range%-*} end=${range#*-}
+    ((0x$end <= 0x7ff00000 || 0x$start >= 0x7fff0000)) ||
+        fail "the loader's heap $range reaches into the area of the shared data page"
 done
 [ "$code" -eq 0 ] || fail "cmd.exe ended with exit code $code"
-echo "heap $heaps, below the shared data page"
+echo "heap $heaps, clear of the shared data page"
