@@ -2,6 +2,8 @@
 # Starts Wine's loader on a Windows program, in the environment given
 # (WINEPREFIX and the rest): scripts/windows/loader.sh PROGRAM [ARGUMENTS...]
 # Every start of Wine in our scripts goes through here.
+# scripts/windows/loader.sh --path prints the loader it would start, and
+# fails (127) where Wine is not installed: the scripts' check for Wine.
 #
 # The loader runs with its address space laid out without randomization.
 # Debian ships Wine without its preloader, which elsewhere reserves Wine's
@@ -18,6 +20,10 @@ loader=/usr/lib/wine/wine64
     echo "loader.sh: Wine is not installed" >&2
     exit 127
 }
+if [ "${1:-}" = --path ]; then
+    echo "$loader"
+    exit 0
+fi
 if setarch -R true 2>/dev/null; then
     exec setarch -R "$loader" "$@"
 fi

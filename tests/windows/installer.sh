@@ -32,7 +32,7 @@ fi
 # Every Wine start of ours goes through this (why: the script itself).
 loader=$repo/scripts/windows/loader.sh
 missing=()
-[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null || missing+=(wine)
+"$loader" --path >/dev/null 2>&1 || missing+=(wine)
 for tool in wineserver Xvfb openbox xdotool wmctrl xprop unzip x86_64-w64-mingw32-windres; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done

@@ -22,8 +22,7 @@ wine_session_tools() {
     for tool in wineserver wineboot; do
         command -v "$tool" >/dev/null || { echo "$tool"; return; }
     done
-    [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null ||
-        echo wine64
+    "$wine_session_repo/scripts/windows/loader.sh" --path >/dev/null 2>&1 || echo wine64
 }
 
 # wine_session_qt EXE: exports OMBREL_QT_WINDOWS, the Qt the program was built
